@@ -1,0 +1,88 @@
+#pragma once
+// A headerless file of fixed-size records addressed by 0-based index. Opened,
+// used and closed within one user action; nothing is kept between actions.
+// Every failure of the file system is raised as IoError.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <functional>
+
+#include "core/storage/IoError.h"
+
+class RecordFile
+{
+public:
+    // Opens the file for reading and writing, creating it empty when missing.
+    // An existing file that cannot be opened so is reported, never recreated.
+    RecordFile(const QString &path, int recordSize);
+    ~RecordFile();
+    RecordFile(const RecordFile &) = delete;
+    RecordFile &operator=(const RecordFile &) = delete;
+
+    // Whole records in the file; an incomplete tail is not counted.
+    int count();
+    // Positions at record index (index == count: ready to append).
+    void seek(int index);
+    // Index of the record the next read or write touches.
+    int position() const { return m_position; }
+    // Reads the record at the position and advances; a short read fails.
+    QByteArray read();
+    // Writes the record at the position (replacing it, or appending when the
+    // position is the count) and advances.
+    void write(const QByteArray &record);
+    bool atEnd();
+    // Reads records [first, first + records) into buffer in one read; a short
+    // read fails. The position moves past them.
+    void readBlock(int first, int records, QByteArray &buffer);
+    void close();
+
+    // Appends at the end as counted at this moment, under an exclusive lock so
+    // that two workstations saving at once get different card numbers.
+    // Returns the new record's card number (its index + 1).
+    int append(const QByteArray &record);
+    // Replaces record index in place, under the same lock; the record must
+    // exist. A write that fails part-way is undone before IoError is raised.
+    void rewrite(int index, const QByteArray &record);
+    // Replaces record index only while stillAsLoaded accepts what it holds
+    // now: the read, the comparison and the write happen under one lock, so
+    // no other workstation's save slips in between. Returns false, writing
+    // nothing, when the record changed; current receives what it holds.
+    bool rewriteIfUnchanged(int index, const std::function<bool(const QByteArray &)> &stillAsLoaded,
+                            const QByteArray &record, QByteArray *current = nullptr);
+
+    int recordSize() const { return m_recordSize; }
+
+private:
+    void writeAt(qint64 index, const QByteArray &record);
+    void checkStored(int index);
+    [[noreturn]] void fail(const QString &what) const;
+
+    QFile m_file;
+    int m_recordSize;
+    int m_position = 0;
+    int m_knownCount = 0;
+    // Block of records read ahead, so scans read hundreds of records at a time.
+    QByteArray m_block;
+    int m_blockFirst = 0;
+    int m_blockRecords = 0;
+};
+
+// One action on an archive of fixed records, card numbers 1-based: each opens
+// the archive (created when missing), does its work and closes it. Failures
+// are raised as IoError (ArchiveBusy when another workstation holds the lock
+// of a write).
+namespace CardFile {
+int Count(const QString &path, int recordSize);
+// The record of card cardNumber; IoError when there is none.
+QByteArray Read(const QString &path, int recordSize, int cardNumber);
+// A new record appended under the archive's lock; returns its card number.
+int Append(const QString &path, const QByteArray &record);
+// Card cardNumber replaced in place under the archive's lock.
+void Rewrite(const QString &path, int cardNumber, const QByteArray &record);
+// Card cardNumber replaced only while stillAsLoaded accepts what it holds
+// now, compared and written under the archive's lock; false, and nothing
+// written, when another workstation changed it (current: what it holds).
+bool RewriteIfUnchanged(const QString &path, int cardNumber,
+                        const std::function<bool(const QByteArray &)> &stillAsLoaded, const QByteArray &record,
+                        QByteArray *current = nullptr);
+} // namespace CardFile
