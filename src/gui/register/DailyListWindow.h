@@ -2,11 +2,12 @@
 // The daily lists of the register: one window design with three settings
 // (which cards, how a line reads, the printed title), for the vehicles that
 // entered today, that left today and that have not left yet. Filled from the
-// register editor's archive when shown; a double-click loads that line's
-// card into the editor and closes.
+// archive it is given when shown; a double-click hands that line's card
+// number back (the editor loads it) and closes.
 #include "core/register/RegisterLists.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -18,7 +19,9 @@ class DailyListWindow : public QDialog
 {
     Q_OBJECT
 public:
-    DailyListWindow(RegisterList list, const QString &name, const QString &caption, QWidget *parent);
+    using Chosen = std::function<void(int cardNumber)>;
+    DailyListWindow(RegisterList list, const QString &name, const QString &caption, QWidget *parent,
+                    const QString &archivePath, Chosen onChosen);
     ~DailyListWindow() override;
 
 protected:
@@ -29,6 +32,8 @@ private:
     void lstRecordsDblClick(int cardNumber);
 
     RegisterList m_list;
+    QString m_archivePath;
+    Chosen m_onChosen;
     std::unique_ptr<Ui::DailyListWindow> ui;
     CardList *m_lines = nullptr;
 };
