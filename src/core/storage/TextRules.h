@@ -1,9 +1,34 @@
 #pragma once
 // Text rules shared by every window: trimming, the a-z upper-casing of plates
 // and passwords, and the dd/mm/yyyy date and hh:nn time texts.
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <utility>
+
+// The one trimming rule, for texts and for the Windows-1252 bytes the
+// archives store alike: [begin, end) without every leading and trailing code
+// up to the blank (U+0020). The code page maps the bytes 0x00-0x20 to the
+// same codes and every other byte above them, so trimming the stored bytes
+// trims the text they hold. Code is char16_t or unsigned char.
+template <class Code>
+constexpr std::pair<const Code *, const Code *> TrimmedRange(const Code *begin, const Code *end)
+{
+    static_assert(Code(-1) > Code(0), "codes are compared as unsigned");
+    while (begin < end && *begin <= 0x20)
+        ++begin;
+    while (end > begin && end[-1] <= 0x20)
+        --end;
+    return {begin, end};
+}
+// Stored bytes without what trimming removes; decodes nothing.
+inline QByteArrayView TrimmedBytes(QByteArrayView bytes)
+{
+    const auto *first = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto [begin, end] = TrimmedRange(first, first + bytes.size());
+    return QByteArrayView(begin, end - begin);
+}
 
 // Removes every leading and trailing character whose code is U+0020 or lower.
 QString Trim(const QString &text);
