@@ -45,3 +45,10 @@ inline QByteArray VisitRecord::toBytes() const
 {
     return EncodeRecord(*this, VisitFields, Size);
 }
+
+// The layout as the workstation's cache of the archives reads it.
+inline const CardLayout &VisitLayout()
+{
+    static const CardLayout layout = MakeCardLayout(VisitFields, VisitRecord::Size);
+    return layout;
+}

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/storage/FileStamp.h"
 #include "core/storage/IoError.h"
 
 class RecordFile
@@ -64,6 +65,11 @@ public:
                             const QByteArray &record, QByteArray *current = nullptr);
 
     int recordSize() const { return m_recordSize; }
+    // False only for a missing archive read in a folder that cannot hold it
+    // (read as an empty archive).
+    bool isOpen() const { return m_file.isOpen(); }
+    // Which file is open, its size and last write (one request).
+    FileStamp stamp() const { return StampOf(m_file); }
     // The file that received the loose tail at the last append, or empty.
     QString keptTail() const { return m_keptTail; }
 

@@ -5,6 +5,7 @@
 #include "core/storage/AnsiField.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <array>
 #include <cstddef>
@@ -51,4 +52,30 @@ Record DecodeRecord(const QByteArray &bytes, const std::array<FieldSpec<Record>,
     for (const auto &f : fields)
         record.*(f.member) = LoadAnsiField(whole.constData() + f.offset, f.capacity);
     return record;
+}
+
+// The fields of a record kind as plain numbers, for what serves every kind
+// alike (the cache of an archive's cards).
+struct CardLayout {
+    struct Field {
+        int offset;
+        int capacity;
+    };
+    int recordSize = 0;
+    QList<Field> fields; // in file order
+    QList<qint8> fieldAt; // per byte of a record: the field starting there, else -1
+};
+
+template <class Record, std::size_t N>
+CardLayout MakeCardLayout(const std::array<FieldSpec<Record>, N> &fields, int recordSize)
+{
+    static_assert(N < 128);
+    CardLayout layout;
+    layout.recordSize = recordSize;
+    layout.fieldAt.fill(-1, recordSize);
+    for (const auto &f : fields) {
+        layout.fieldAt[f.offset] = qint8(layout.fields.size());
+        layout.fields.append({f.offset, f.capacity});
+    }
+    return layout;
 }

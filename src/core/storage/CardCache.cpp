@@ -1,0 +1,645 @@
+#include "core/storage/CardCache.h"
+
+#include "core/storage/Environment.h"
+#include "core/storage/FileReads.h"
+#include "core/storage/FileStamp.h"
+#include "core/storage/RecordFile.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRecursiveMutex>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstring>
+#include <list>
+#include <memory>
+#include <set>
+#include <thread>
+
+// ---------------------------------------------------------------- the cards
+
+QByteArray CachedCards::compact(const char *record) const
+{
+    const QList<CardLayout::Field> &fields = m_layout->fields;
+    QByteArray card(fields.size(), '\0');
+    for (int k = 0; k < fields.size(); ++k) {
+        const QByteArrayView text = TrimmedFieldBytes(record, fields[k].offset, fields[k].capacity);
+        card[k] = char(text.size());
+        card.append(text);
+    }
+    return card;
+}
+
+void CachedCards::Append(const char *record)
+{
+    // Written straight into the pool: a walk adds every card of the archive.
+    const QList<CardLayout::Field> &fields = m_layout->fields;
+    const qsizetype at = m_pool.size();
+    const qsizetype most = m_layout->recordSize;
+    if (m_pool.capacity() - at < most)
+        m_pool.reserve(std::max(m_pool.capacity() * 2, at + most));
+    m_pool.resize(at + most);
+    auto *lengths = reinterpret_cast<unsigned char *>(m_pool.data() + at);
+    char *text = m_pool.data() + at + fields.size();
+    for (int k = 0; k < fields.size(); ++k) {
+        const QByteArrayView field = TrimmedFieldBytes(record, fields[k].offset, fields[k].capacity);
+        lengths[k] = static_cast<unsigned char>(field.size());
+        std::memcpy(text, field.data(), size_t(field.size()));
+        text += field.size();
+    }
+    m_pool.resize(text - m_pool.constData());
+    m_starts.append(at);
+}
+
+namespace {
+qsizetype cardBytes(const char *card, int fieldCount)
+{
+    const auto *lengths = reinterpret_cast<const unsigned char *>(card);
+    qsizetype bytes = fieldCount;
+    for (int k = 0; k < fieldCount; ++k)
+        bytes += lengths[k];
+    return bytes;
+}
+} // namespace
+
+void CachedCards::Replace(int index, const char *record)
+{
+    const int fieldCount = int(m_layout->fields.size());
+    m_replaced += cardBytes(m_pool.constData() + m_starts[index], fieldCount);
+    const QByteArray card = compact(record);
+    m_starts[index] = m_pool.size();
+    m_pool.append(card);
+    // Cards written again leave their old copies behind; past half the pool
+    // they are let go.
+    if (m_replaced > m_pool.size() / 2)
+        Unpack(Packed(), Count());
+}
+
+QByteArray CachedCards::Packed() const
+{
+    if (m_replaced == 0)
+        return m_pool;
+    const int fieldCount = int(m_layout->fields.size());
+    QByteArray packed;
+    packed.reserve(m_pool.size() - m_replaced);
+    for (const qint64 start : m_starts)
+        packed.append(m_pool.constData() + start, cardBytes(m_pool.constData() + start, fieldCount));
+    return packed;
+}
+
+bool CachedCards::Unpack(const QByteArray &packed, int count)
+{
+    const QList<CardLayout::Field> &fields = m_layout->fields;
+    QList<qint64> starts;
+    starts.reserve(count);
+    qsizetype at = 0;
+    for (int i = 0; i < count; ++i) {
+        if (packed.size() - at < fields.size())
+            return false;
+        const auto *lengths = reinterpret_cast<const unsigned char *>(packed.constData() + at);
+        qsizetype bytes = fields.size();
+        for (int k = 0; k < fields.size(); ++k) {
+            if (lengths[k] > fields[k].capacity)
+                return false;
+            bytes += lengths[k];
+        }
+        if (packed.size() - at < bytes)
+            return false;
+        starts.append(at);
+        at += bytes;
+    }
+    if (at != packed.size())
+        return false;
+    m_pool = packed;
+    m_starts = std::move(starts);
+    m_replaced = 0;
+    return true;
+}
+
+// ------------------------------------------------------------- the history
+
+namespace {
+// The history of an archive: one line per card written, each ending with the
+// hash that chains it to the line before.
+QString historyOf(const QString &archivePath)
+{
+    return archivePath + QStringLiteral(".storico");
+}
+
+const QByteArray NoHash(64, '0');
+
+// One line of a history, as far as the cache reads it.
+struct HistoryLine {
+    int cardNumber = 0;
+    QByteArray kind;
+    QByteArray hash;       // hex, as written
+    QByteArrayView content; // the line up to the tab before its hash
+};
+
+bool isHash(QByteArrayView text)
+{
+    if (text.size() != 64)
+        return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// A whole line (without its line feed); false when it is not a history line.
+bool parseLine(QByteArrayView line, HistoryLine &out)
+{
+    const qsizetype lastTab = line.lastIndexOf('\t');
+    if (lastTab < 0 || !isHash(line.sliced(lastTab + 1)))
+        return false;
+    out.content = line.first(lastTab);
+    out.hash = line.sliced(lastTab + 1).toByteArray();
+    // date, time, workstation, user, card number, kind, then the changes
+    QByteArrayView fields[6];
+    qsizetype at = 0;
+    for (QByteArrayView &field : fields) {
+        if (at > out.content.size())
+            return false;
+        qsizetype tab = out.content.indexOf('\t', at);
+        if (tab < 0)
+            tab = out.content.size();
+        field = out.content.sliced(at, tab - at);
+        at = tab + 1;
+    }
+    bool ok = false;
+    out.cardNumber = fields[4].toByteArray().toInt(&ok);
+    out.kind = fields[5].toByteArray();
+    return ok;
+}
+
+bool chains(const QByteArray &previousHash, const HistoryLine &line)
+{
+    QCryptographicHash sha(QCryptographicHash::Sha256);
+    sha.addData(previousHash);
+    sha.addData(line.content);
+    return sha.result().toHex() == line.hash;
+}
+
+// How far the cache has read an archive's history.
+struct HistoryMark {
+    FileStamp stamp;       // exists false: there was none
+    qint64 done = 0;       // bytes of the whole lines accounted for
+    qint64 lastStart = 0;  // where the last of those lines starts
+    QByteArray lastHash;   // its hash; empty when there is none
+};
+
+// The bytes of the history from from to its end, and its stamp; nothing when
+// it cannot be read.
+struct HistoryTail {
+    FileStamp stamp;
+    QByteArray bytes;
+};
+std::optional<HistoryTail> readHistory(const QString &path, qint64 from)
+{
+    QFile file(path);
+    FileReads::Request(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    HistoryTail tail;
+    tail.stamp = StampOf(file);
+    if (!tail.stamp.exists || tail.stamp.size < from || !file.seek(from))
+        return tail;
+    tail.bytes.resize(tail.stamp.size - from);
+    qsizetype got = 0;
+    while (got < tail.bytes.size()) {
+        const qint64 n = FileReads::Read(file, tail.bytes.data() + got, std::min<qint64>(tail.bytes.size() - got, 1 << 20));
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    tail.bytes.truncate(got);
+    return tail;
+}
+
+// The mark of a history as it ends now: its last whole line (a line still
+// being written is left for the next look).
+HistoryMark markAtEnd(const QString &path)
+{
+    HistoryMark mark;
+    const FileStamp stamp = StampOf(path);
+    if (!stamp.exists)
+        return mark;
+    for (qint64 back = 4096;; back *= 4) {
+        const qint64 from = std::max<qint64>(0, stamp.size - back);
+        const std::optional<HistoryTail> tail = readHistory(path, from);
+        if (!tail)
+            return {stamp, 0, 0, {}}; // unreadable: nothing it says can be trusted
+        mark.stamp = tail->stamp;
+        const qint64 end = tail->bytes.lastIndexOf('\n');
+        if (end < 0 && from > 0)
+            continue;
+        if (end < 0) {
+            mark.done = mark.lastStart = 0;
+            return mark;
+        }
+        const qint64 start = end == 0 ? 0 : tail->bytes.lastIndexOf('\n', end - 1) + 1;
+        if (start == 0 && from > 0)
+            continue;
+        mark.done = from + end + 1;
+        mark.lastStart = from + start;
+        HistoryLine line;
+        if (parseLine(QByteArrayView(tail->bytes).sliced(start, end - start), line))
+            mark.lastHash = line.hash;
+        return mark;
+    }
+}
+
+// ----------------------------------------------------- one archive's cache
+
+struct Held {
+    QString key; // the archive's absolute path
+    const CardLayout *layout = nullptr;
+    CachedCards cards;
+    bool made = false; // false until the first walk (or the saved file) filled it
+    FileStamp archive; // as it was when the cards were last brought up to date
+    HistoryMark history;
+};
+
+enum class Outcome {
+    Current, // the cards are those of the archive now
+    Wait,    // a change not yet accounted for: a save may be half-way
+    Walk,    // what changed cannot be told: walk the archive
+};
+
+// Past this many cards written again, one walk reads less than one read
+// per card (a request each).
+int mostSingleReads(int cards)
+{
+    return 64 + cards / 64;
+}
+
+// Reads the cards [first, first + count) and hands each to apply.
+template <class Apply>
+void readCards(RecordFile &archive, int first, int count, Apply apply)
+{
+    const int recordSize = archive.recordSize();
+    QByteArray block;
+    while (count > 0) {
+        const int n = std::min(count, std::max(1, (1 << 20) / recordSize));
+        archive.readBlock(first, n, block);
+        for (int i = 0; i < n; ++i)
+            apply(first + i, block.constData() + qsizetype(i) * recordSize);
+        first += n;
+        count -= n;
+    }
+}
+
+Outcome catchUp(Held &held, RecordFile &archive, const QString &archivePath)
+{
+    const int recordSize = held.layout->recordSize;
+    const int before = held.cards.Count();
+    const HistoryMark mark = held.history;
+    const QString historyPath = historyOf(archivePath);
+    const FileStamp history = StampOf(historyPath);
+    const FileStamp looked = archive.stamp();
+    if (!looked.SameFile(held.archive) || looked.size / recordSize < before)
+        return Outcome::Walk;
+    const bool archiveAsBefore = looked.size == held.archive.size && looked.modified == held.archive.modified;
+    if (!history.exists) {
+        // Without a history nothing says which cards changed.
+        if (mark.stamp.exists || !archiveAsBefore)
+            return Outcome::Walk;
+        return Outcome::Current;
+    }
+    if ((mark.stamp.exists && !history.SameFile(mark.stamp)) || history.size < mark.done)
+        return Outcome::Walk;
+    if (archiveAsBefore && history.size == mark.stamp.size && history.modified == mark.stamp.modified)
+        return Outcome::Current;
+    if (mark.done > 0 && mark.lastHash.isEmpty())
+        return Outcome::Walk;
+
+    // The history from the last line accounted for, which must still be there.
+    const std::optional<HistoryTail> tail = readHistory(historyPath, mark.lastStart);
+    if (!tail || (mark.stamp.exists && !tail->stamp.SameFile(mark.stamp)) || tail->stamp.size < mark.done)
+        return Outcome::Walk;
+    // The archive as it is after the history was read: every card a line
+    // names was written before its line.
+    const FileStamp now = archive.stamp();
+    const int cards = int(now.size / recordSize);
+    if (!now.SameFile(held.archive) || cards < before)
+        return Outcome::Walk;
+    const QByteArrayView bytes(tail->bytes);
+    qsizetype at = mark.done - mark.lastStart;
+    if (!mark.lastHash.isEmpty()) {
+        HistoryLine last;
+        if (at < 1 || bytes.size() < at || bytes[at - 1] != '\n' || !parseLine(bytes.first(at - 1), last)
+            || last.hash != mark.lastHash)
+            return Outcome::Walk;
+    }
+    QByteArray lastHash = mark.lastHash;
+    qsizetype lastStart = mark.lastStart;
+    std::set<int> written; // cards stored before, written again since
+    std::set<int> added;   // cards past those, named by a line
+    for (;;) {
+        const qsizetype end = bytes.indexOf('\n', at);
+        if (end < 0)
+            break; // a line still being written is left for the next look
+        HistoryLine line;
+        if (!parseLine(bytes.sliced(at, end - at), line) || !chains(lastHash.isEmpty() ? NoHash : lastHash, line))
+            return Outcome::Walk;
+        if (line.kind != "nuova" && line.kind != "modifica")
+            return Outcome::Walk; // an anonymised year, or a change of a kind the cache does not know
+        if (line.cardNumber < 1 || line.cardNumber > cards)
+            return Outcome::Walk;
+        (line.cardNumber <= before ? written : added).insert(line.cardNumber);
+        lastHash = line.hash;
+        lastStart = mark.lastStart + at;
+        at = end + 1;
+    }
+
+    // What the history does not account for: the archive written after its
+    // last line, or cards added without a line. A save with history writes
+    // its card first and its line just after, so wait a moment before
+    // walking.
+    if (now.modified > tail->stamp.modified || int(added.size()) < cards - before)
+        return Outcome::Wait;
+    if (int(written.size()) > mostSingleReads(before))
+        return Outcome::Walk;
+
+    // Consecutive cards in one read, the others one by one.
+    for (auto run = written.begin(); run != written.end();) {
+        auto next = run;
+        int count = 1;
+        while (++next != written.end() && *next == *run + count)
+            ++count;
+        readCards(archive, *run - 1, count,
+                  [&](int index, const char *record) { held.cards.Replace(index, record); });
+        run = next;
+    }
+    readCards(archive, before, cards - before, [&](int, const char *record) { held.cards.Append(record); });
+
+    held.archive = now;
+    held.history = {tail->stamp, mark.lastStart + at, lastStart, lastHash};
+    return Outcome::Current;
+}
+
+void walk(Held &held, const QString &archivePath, RecordFile &archive, const ScanProgress &progress)
+{
+    // The marks are taken before the walk: whatever is written while it
+    // runs is read again at the next look.
+    HistoryMark mark = markAtEnd(historyOf(archivePath));
+    const FileStamp stamp = archive.stamp();
+    CachedCards cards(*held.layout);
+    ScanArchive(
+        archivePath, held.layout->recordSize,
+        [&](int, const char *record) {
+            cards.Append(record);
+            return true;
+        },
+        progress);
+    held.cards = std::move(cards);
+    held.archive = stamp;
+    held.history = std::move(mark);
+    held.made = true;
+}
+
+void bringUpToDate(Held &held, const QString &archivePath, RecordFile &archive, const ScanProgress &progress)
+{
+    int walks = 0;
+    int waits = 0;
+    for (;;) {
+        const Outcome outcome = held.made ? catchUp(held, archive, archivePath) : Outcome::Walk;
+        if (outcome == Outcome::Current)
+            return;
+        if (outcome == Outcome::Wait && waits < 3) {
+            ++waits;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
+        // A second walk in a row stands as it is: it read the archive as it
+        // was while other workstations wrote, as any walk would, and the
+        // next look checks it again.
+        if (walks == 2)
+            return;
+        walk(held, archivePath, archive, progress);
+        ++walks;
+        waits = 0;
+    }
+}
+
+// ------------------------------------------------------ the file kept locally
+
+const QByteArray FileMagic("Varcanto: cache of an archive, 1\n");
+
+QString savedPath(const QString &key)
+{
+    const QString folder = LocalCacheFolder();
+    if (folder.isEmpty())
+        return {};
+    return folder + QLatin1Char('/')
+        + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex())
+        + QStringLiteral(".cache");
+}
+
+// A check value of the file's bytes, to tell a damaged file; fast, since the
+// file holds every card of a year.
+quint64 checkValue(QByteArrayView bytes)
+{
+    quint64 h = 0x9E3779B97F4A7C15ULL ^ quint64(bytes.size());
+    const char *p = bytes.data();
+    qsizetype n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 29;
+    }
+    for (; n > 0; ++p, --n) {
+        h = (h ^ static_cast<unsigned char>(*p)) * 0xC4CEB9FE1A85EC53ULL;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+QDataStream &operator<<(QDataStream &out, const FileStamp &s)
+{
+    return out << s.exists << s.size << s.modified << s.volume << s.id;
+}
+QDataStream &operator>>(QDataStream &in, FileStamp &s)
+{
+    return in >> s.exists >> s.size >> s.modified >> s.volume >> s.id;
+}
+
+void writeLayout(QDataStream &out, const CardLayout &layout)
+{
+    out << qint32(layout.recordSize) << qint32(layout.fields.size());
+    for (const CardLayout::Field &f : layout.fields)
+        out << qint32(f.offset) << qint32(f.capacity);
+}
+
+bool sameLayout(QDataStream &in, const CardLayout &layout)
+{
+    qint32 recordSize = 0, fieldCount = 0;
+    in >> recordSize >> fieldCount;
+    if (recordSize != layout.recordSize || fieldCount != layout.fields.size())
+        return false;
+    for (const CardLayout::Field &f : layout.fields) {
+        qint32 offset = 0, capacity = 0;
+        in >> offset >> capacity;
+        if (offset != f.offset || capacity != f.capacity)
+            return false;
+    }
+    return in.status() == QDataStream::Ok;
+}
+
+void save(const Held &held)
+{
+    const QString path = savedPath(held.key);
+    if (path.isEmpty() || !held.made)
+        return;
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out.writeRawData(FileMagic.constData(), int(FileMagic.size()));
+        out << held.key;
+        writeLayout(out, *held.layout);
+        out << held.archive << held.history.stamp << held.history.done << held.history.lastStart
+            << held.history.lastHash << qint32(held.cards.Count()) << held.cards.Packed();
+        out << checkValue(bytes);
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        file.commit();
+}
+
+// The cache saved for the archive, when its file is whole and was made for
+// that archive and layout.
+std::optional<Held> load(const QString &key, const CardLayout &layout)
+{
+    const QString path = savedPath(key);
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < FileMagic.size() + 8 || !bytes.startsWith(FileMagic))
+        return std::nullopt;
+    QDataStream tail(bytes.sliced(bytes.size() - 8));
+    tail.setVersion(QDataStream::Qt_6_0);
+    quint64 stored = 0;
+    tail >> stored;
+    if (stored != checkValue(QByteArrayView(bytes).first(bytes.size() - 8)))
+        return std::nullopt;
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_0);
+    in.skipRawData(int(FileMagic.size()));
+    Held held;
+    held.layout = &layout;
+    held.cards = CachedCards(layout);
+    QString savedKey;
+    in >> savedKey;
+    if (savedKey != key || !sameLayout(in, layout))
+        return std::nullopt;
+    qint32 count = 0;
+    QByteArray packed;
+    in >> held.archive >> held.history.stamp >> held.history.done >> held.history.lastStart >> held.history.lastHash
+        >> count >> packed;
+    if (in.status() != QDataStream::Ok || count < 0 || !held.cards.Unpack(packed, count))
+        return std::nullopt;
+    held.key = key;
+    held.made = true;
+    return held;
+}
+
+// ------------------------------------------------------- every archive held
+
+// At most this many archives are held in memory (the open year, the year
+// before for the recall, the fleet, one more); the one used longest ago is
+// saved and let go.
+constexpr int MostHeld = 4;
+
+// A window's progress shown during a walk lets the program answer other
+// events, so an archive may be asked for again from within; hence a mutex
+// that its own thread may take again, and archives held by shared pointer.
+struct Registry {
+    QRecursiveMutex mutex;
+    std::list<std::shared_ptr<Held>> held; // most recently used first
+    bool enabled = true;
+};
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+void drop(Registry &r, const QString &key)
+{
+    r.held.remove_if([&](const std::shared_ptr<Held> &h) { return h->key == key; });
+}
+} // namespace
+
+std::optional<CachedCards> CardCache::Current(const QString &archivePath, const CardLayout &layout,
+                                              const ScanProgress &progress)
+{
+    Registry &r = registry();
+    const QMutexLocker lock(&r.mutex);
+    if (!r.enabled)
+        return std::nullopt;
+    const QString key = QFileInfo(archivePath).absoluteFilePath();
+    try {
+        RecordFile archive(archivePath, layout.recordSize, RecordFile::Access::Read);
+        if (!archive.isOpen()) {
+            drop(r, key);
+            return std::nullopt;
+        }
+        auto found = std::find_if(r.held.begin(), r.held.end(), [&](const std::shared_ptr<Held> &h) {
+            return h->key == key && h->layout->recordSize == layout.recordSize;
+        });
+        if (found != r.held.end()) {
+            r.held.splice(r.held.begin(), r.held, found);
+        } else {
+            drop(r, key);
+            std::optional<Held> saved = load(key, layout);
+            if (!saved) {
+                saved.emplace();
+                saved->key = key;
+                saved->layout = &layout;
+                saved->cards = CachedCards(layout);
+            }
+            r.held.push_front(std::make_shared<Held>(std::move(*saved)));
+            while (int(r.held.size()) > MostHeld) {
+                save(*r.held.back());
+                r.held.pop_back();
+            }
+        }
+        const std::shared_ptr<Held> held = r.held.front();
+        bringUpToDate(*held, archivePath, archive, progress);
+        archive.close();
+        return held->cards;
+    } catch (const IoError &) {
+        drop(r, key);
+        throw;
+    }
+}
+
+void CardCache::Save()
+{
+    Registry &r = registry();
+    const QMutexLocker lock(&r.mutex);
+    for (const std::shared_ptr<Held> &held : r.held)
+        save(*held);
+}
+
+void CardCache::SetEnabled(bool enabled)
+{
+    Registry &r = registry();
+    const QMutexLocker lock(&r.mutex);
+    r.enabled = enabled;
+}
+
+void CardCache::Forget()
+{
+    Registry &r = registry();
+    const QMutexLocker lock(&r.mutex);
+    r.held.clear();
+}

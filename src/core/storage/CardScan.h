@@ -1,0 +1,65 @@
+#pragma once
+// The scan of the lists, the searches, the counts and the recall: each card
+// of an archive handed to the caller in order from index 0, from the
+// workstation's cache of the archive once brought up to date (CardCache), or
+// by the walk of the archive when there is no cache to use. The caller reads
+// a card through TrimmedFieldBytes, FieldIsBlank and FieldText, written once
+// for both kinds of card (raw record bytes, CachedCard): a generic lambda
+// taking (int index, const auto &card) and returning whether to go on.
+#include "core/storage/ArchiveScan.h"
+#include "core/storage/CardCache.h"
+#include "core/storage/ListRules.h"
+
+#include <optional>
+
+// Returns the number of cards handed to visit.
+template <class Visit>
+int ScanCards(const QString &archivePath, const CardLayout &layout, Visit visit, const ScanProgress &progress = {})
+{
+    std::optional<CachedCards> cards;
+    try {
+        cards = CardCache::Current(archivePath, layout, progress);
+    } catch (const IoError &) {
+        // The walk below meets the same failure and reports it as it always
+        // has, with the cards read until then.
+    }
+    if (!cards) {
+        return ScanArchive(
+            archivePath, layout.recordSize, [&](int index, const char *record) { return visit(index, record); },
+            progress);
+    }
+    const int count = cards->Count();
+    for (int i = 0; i < count; ++i) {
+        if (!visit(i, cards->At(i)))
+            return i + 1;
+    }
+    if (count > 0 && progress)
+        progress(count, count);
+    return count;
+}
+
+// The lines of a list over the archive (created when missing): lineOf(card)
+// gives a card's line, or a null text to leave it out of the list; the lines
+// are sorted once. A failure part-way keeps the lines read until then and is
+// flagged.
+template <class LineOf>
+ListLines CollectListLines(const QString &archivePath, const CardLayout &layout, const ScanProgress &progress,
+                           LineOf lineOf)
+{
+    ListLines result;
+    try {
+        ScanCards(
+            archivePath, layout,
+            [&](int index, const auto &card) {
+                QString line = lineOf(card);
+                if (!line.isNull())
+                    result.lines.append({std::move(line), index + 1});
+                return true;
+            },
+            progress);
+    } catch (const IoError &) {
+        result.failed = true;
+    }
+    SortListLines(result.lines);
+    return result;
+}
