@@ -2,7 +2,7 @@
 // Everything of Varcanto that needs no window: text rules, code page, record
 // files, the two record kinds and their archives, cipher and password store,
 // identifier checks, the spreadsheet writers (.xls and .xlsx) and the export
-// grids, the change histories.
+// grids, the change histories and the anonymisation of old years.
 #include "core/storage/Environment.h"
 #include "core/storage/TextRules.h"
 #include "core/storage/Cp1252.h"
@@ -36,3 +36,4 @@
 #include "core/checks/IdentifierChecks.h"
 #include "core/settings/Settings.h"
 #include "core/history/CardHistory.h"
+#include "core/register/YearAnonymisation.h"
