@@ -25,6 +25,8 @@
 #include "gui/register/TfrmUscitiOggi.h"
 #include "gui/register/TfrmTargheSegnalate.h"
 #include "gui/access/TfrmImpostazioni.h"
+#include "gui/history/TfrmStorico.h"
+#include "gui/register/TfrmDatiPersonali.h"
 #include "core/register/FlaggedPlates.h"
 #include "gui/kit/Navigator.h"
 #include "gui/kit/TfrmCalendario.h"
@@ -167,6 +169,8 @@ QList<GuideSection> GuideSections()
                      {{QStringLiteral("Apri (registrazione)"),
                        QStringLiteral("apre la scheda del registro sull'archivio dell'anno indicato (quattro cifre).")},
                       {QStringLiteral("Apri (grafici statistici)"), QStringLiteral("apre le statistiche dei transiti.")},
+                      {QStringLiteral("Dati personali"),
+                       QStringLiteral("apre l'elenco degli anni per cancellare i dati personali di quelli conclusi.")},
                       {QStringLiteral("Esci"), QStringLiteral("torna al menu principale.")}},
                      {}});
 
@@ -184,6 +188,7 @@ QList<GuideSection> GuideSections()
                           "salva le modifiche alla scheda richiamata.")},
           {QStringLiteral("Frecce"), QStringLiteral("mostrano la prima, la precedente, la successiva e l'ultima scheda.")},
           {QStringLiteral("Targhe segnalate"), QStringLiteral("apre l'elenco delle targhe segnalate.")},
+          {QStringLiteral("Storico"), QStringLiteral("mostra lo storico delle modifiche della scheda corrente.")},
           {QStringLiteral("Campi della data"),
            QStringLiteral("un tasto qualsiasi apre il calendario; Canc o Backspace svuotano il campo.")},
           {QStringLiteral("Esci"), QStringLiteral("torna al menu principale.")}},
@@ -239,6 +244,29 @@ QList<GuideSection> GuideSections()
                      dialog<TfrmTrovaVisite>(ScreenId::Register, {}, YearArchive::PathFor(QStringLiteral("2021")), nullptr),
                      {},
                      {}});
+    sections.append({QStringLiteral("Storico delle modifiche"),
+                     {paragraphs(HelpRegister()).value(11),
+                      QStringLiteral("Lo storico di ogni archivio è il file con lo stesso nome e l'estensione "
+                                     ".storico (per esempio 2021.vis.storico), un testo che si può leggere con "
+                                     "qualsiasi editor, una voce per riga. Le schede salvate prima che il "
+                                     "programma tenesse lo storico hanno solo le voci successive.")},
+                     dialog<TfrmStorico>(ScreenId::Register, {}, YearArchive::PathFor(QStringLiteral("2021")), 1),
+                     {{QStringLiteral("Trova"), QStringLiteral("trova una riga dello storico.")},
+                      {QStringLiteral("Stampa"), QStringLiteral("stampa lo storico della scheda.")},
+                      {QStringLiteral("Chiudi"), QStringLiteral("chiude la finestra.")}},
+                     {}});
+    sections.append({QStringLiteral("Dati personali degli anni passati"),
+                     {paragraphs(HelpRegister()).value(12),
+                      QStringLiteral("Si seleziona l'anno e si preme \"Anonimizza\": il programma chiede conferma "
+                                     "indicando l'anno e il numero delle schede. L'archivio e il suo storico "
+                                     "vengono riscritti per intero e sostituiti solo a lavoro finito, mentre le "
+                                     "altre postazioni attendono: se qualcosa va storto, non cambia nulla. Lo "
+                                     "storico dell'anno ricomincia con la voce \"anonimizzazione\".")},
+                     dialog<TfrmDatiPersonali>(ScreenId::YearMenu, {}, ProgramFolder()),
+                     {{QStringLiteral("Anonimizza"),
+                       QStringLiteral("cancella i dati personali dell'anno selezionato, dopo la conferma.")},
+                      {QStringLiteral("Chiudi"), QStringLiteral("chiude la finestra.")}},
+                     {}});
     sections.append({QStringLiteral("Stampa della scheda del registro"),
                      {QStringLiteral("La scheda visualizzata si stampa in due copie su un unico foglio A4, una per "
                                      "il conducente e una per l'azienda, separate dalla linea di taglio.")},
@@ -277,7 +305,11 @@ QList<GuideSection> GuideSections()
                                      "predefiniti."),
                       QStringLiteral("\"Permanenza massima all'interno\" è il numero di ore oltre il quale un "
                                      "veicolo non ancora uscito viene segnato \"OLTRE IL LIMITE\" nell'elenco "
-                                     "\"Veicoli non ancora usciti\" (8 ore se non indicato; 0 toglie il limite).")},
+                                     "\"Veicoli non ancora usciti\" (8 ore se non indicato; 0 toglie il limite)."),
+                      QStringLiteral("\"Conservazione dei dati personali del registro\" è il numero di mesi, dalla "
+                                     "fine di un anno, per cui i dati personali delle sue schede vanno conservati "
+                                     "prima di poterli cancellare con \"Dati personali\" (0: nessun limite, "
+                                     "ogni anno concluso).")},
                      dialog<TfrmImpostazioni>(ScreenId::StartMenu),
                      {{QStringLiteral("Salva"), QStringLiteral("salva le impostazioni modificate.")},
                       {QStringLiteral("Chiudi"), QStringLiteral("chiude la finestra.")}},

@@ -6,7 +6,9 @@
 #include "gui/Startup.h"
 #include "core/fleet/FleetArchive.h"
 #include "core/fleet/VehicleDeadlines.h"
+#include "core/history/CardHistory.h"
 #include "core/register/VisitRecord.h"
+#include "core/register/YearArchive.h"
 #include "core/storage/IoError.h"
 #include "core/storage/Environment.h"
 #include "gui/kit/Dialogs.h"
@@ -40,6 +42,14 @@ void writeSampleYear(const QString &path)
             file.write(card.toBytes());
         }
     }
+    file.close();
+    // The first card's exit, saved as the register saves it, so the history
+    // window has an entry to show.
+    VisitRecord first = YearArchive::At(path).Read(1);
+    first.DataUsc = first.DataEnt;
+    first.OraUsc = QStringLiteral("10:05");
+    first.OperatoreUsc = QStringLiteral("Rossi");
+    WriteCardWithHistory(path, VisitRecord::Size, 1, first.toBytes());
 }
 
 // A few vehicles with deadlines, so the start menu's reminder and the list

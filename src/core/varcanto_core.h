@@ -1,8 +1,9 @@
 #pragma once
 // Everything of Varcanto that needs no window: text rules, code page, record
 // files, the workstation's cache of the archives, the two record kinds and
-// their archives, cipher and password store,
-// identifier checks, the spreadsheet writers (.xls and .xlsx) and the export grids.
+// their archives, cipher and password store, identifier checks, the
+// spreadsheet writers (.xls and .xlsx) and the export grids, the change
+// histories and the anonymisation of old years.
 #include "core/storage/Environment.h"
 #include "core/storage/TextRules.h"
 #include "core/storage/Cp1252.h"
@@ -38,3 +39,5 @@
 #include "core/access/PasswordStore.h"
 #include "core/checks/IdentifierChecks.h"
 #include "core/settings/Settings.h"
+#include "core/history/CardHistory.h"
+#include "core/register/YearAnonymisation.h"

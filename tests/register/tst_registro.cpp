@@ -453,7 +453,7 @@ private slots:
 
         const QStringList tabOrder = FieldNames() + QStringList{"btnNuovo", "btnSalva", "btnTrova", "btnNonUsciti", "btnEntratiOggi",
                                                                 "btnUscitiOggi", "btnStampa", "btnExcel", "btnTargheSegnalate",
-                                                                "btnGuida", "btnEsci"};
+                                                                "btnStorico", "btnGuida", "btnEsci"};
         field("txtDataEnt")->setFocus();
         for (const QString &next : tabOrder.mid(1)) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -1,5 +1,8 @@
 // The year menu between the start menu and the register: the proposed year,
 // the four-character rule, the digits-only year field and where closing leads.
+#include "core/register/YearAnonymisation.h"
+#include "core/register/YearArchive.h"
+#include "core/settings/Settings.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/help/HelpTopics.h"
 #include "gui/kit/Navigator.h"
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <memory>
 
@@ -69,6 +73,48 @@ private slots:
     {
         clock.reset();
         program.reset();
+    }
+
+    // "Dati personali" lists the years; only an ended year whose keeping
+    // period has passed is anonymised, after a question naming it.
+    void personalDataOfOldYears()
+    {
+        Settings::Store({{QString::fromLatin1(Settings::PersonalDataMonths), 12}});
+        for (const int y : {2019, 2020, 2021}) {
+            VisitRecord card;
+            card.DataEnt = QStringLiteral("10/01/%1").arg(y);
+            card.Targa = QStringLiteral("TG%1").arg(y);
+            YearArchive::At(program->dir.path(QStringLiteral("%1.vis").arg(y))).Append(card);
+        }
+        QStringList rows;
+        program->script.onModal = [&](QDialog *dialog) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            auto *grid = control<QTableWidget>(dialog, "grdAnni");
+            const auto readRows = [&] {
+                rows.clear();
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    rows << grid->item(r, 0)->text() + '|' + grid->item(r, 1)->text() + '|' + grid->item(r, 2)->text();
+            };
+            readRows();
+            grid->selectRow(1);
+            QTest::mouseClick(control<QPushButton>(dialog, "btnAnonimizza"), Qt::LeftButton);
+            grid->selectRow(0);
+            QTest::mouseClick(control<QPushButton>(dialog, "btnAnonimizza"), Qt::LeftButton);
+            readRows();
+        };
+        QTest::mouseClick(control<QPushButton>(menu(), "btnDatiPersonali"), Qt::LeftButton);
+        QCOMPARE(rows, (QStringList {"2019|1|Anonimizzati il 05/03/2021",
+                                     "2020|1|Presenti: I dati personali dell'anno 2020 vanno conservati fino al 31/12/2021.",
+                                     "2021|1|Presenti: L'anno 2021 non è ancora concluso."}));
+        const QList<ShownMessage> &shown = program->script.messages;
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown[0].text, "Attenzione: I dati personali dell'anno 2020 vanno conservati fino al 31/12/2021.");
+        QCOMPARE(shown[1].kind, MessageKind::Question);
+        QVERIFY(shown[1].text.startsWith("Anonimizzare l'anno 2019 (1 schede)?"));
+        QCOMPARE(shown[2].text, "I dati personali dell'anno 2019 sono stati cancellati da 1 schede.");
+        QVERIFY(!program->dir.bytes("2019.vis").contains("TG2019"));
+        QVERIFY(program->dir.bytes("2020.vis").contains("TG2020"));
     }
 
     void proposesTheCurrentYear()

@@ -118,12 +118,12 @@ private slots:
             QTest::addRow("%s, flush fails", w.name) << w.writer << Cause::FlushFails << true;
         }
         QTest::newRow("append, read-only folder, no archive yet") << Writer::Append << Cause::ReadOnlyFolderNoFile << true;
-        // A share that lets the files be written but not the folder: a card
-        // goes into its archive in place, but not over the archive's loose
-        // tail, which cannot be kept beside it; the store is replaced whole,
-        // which the folder must allow.
+        // A share that lets the files be written but not the folder: no card
+        // is saved, because its entry in the change history cannot be made
+        // beside the archive (nor the archive's loose tail kept); the store
+        // is replaced whole, which the folder must allow.
         QTest::newRow("append, read-only folder") << Writer::Append << Cause::ReadOnlyFolder << true;
-        QTest::newRow("rewrite, read-only folder") << Writer::Rewrite << Cause::ReadOnlyFolder << false;
+        QTest::newRow("rewrite, read-only folder") << Writer::Rewrite << Cause::ReadOnlyFolder << true;
         QTest::newRow("password change, read-only folder") << Writer::Password << Cause::ReadOnlyFolder << true;
         QTest::newRow("export, read-only folder") << Writer::ExportFile << Cause::ReadOnlyFolder << true;
         QTest::newRow("export, read-only folder, no export yet") << Writer::ExportFile << Cause::ReadOnlyFolderNoFile << true;
@@ -347,7 +347,9 @@ private slots:
     {
         TempProgramFolder dir;
         const QString path = dir.path(Archive);
-        WriteFaults::FailWrite(3);
+        // Each save writes its card, then the card's history entry: the
+        // fifth write is the third card.
+        WriteFaults::FailWrite(5);
         QCOMPARE(YearArchive::At(path).Append(card("A")), 1);
         QCOMPARE(YearArchive::At(path).Append(card("B")), 2);
         QVERIFY_THROWS_EXCEPTION(IoError, YearArchive::At(path).Append(card("C")));

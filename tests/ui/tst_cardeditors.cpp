@@ -5,6 +5,7 @@
 // workstation holding the lock, a disk filling up) leaving the card on
 // screen and the archive whole.
 #include "core/fleet/FleetArchive.h"
+#include "core/history/CardHistory.h"
 #include "core/fleet/VehicleRecord.h"
 #include "core/register/VisitRecord.h"
 #include "core/register/YearArchive.h"
@@ -19,6 +20,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QListView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -36,6 +39,7 @@ template <>
 struct Kind<VisitRecord> {
     static constexpr const char *File = "2021.vis";
     static constexpr const char *Save = "btnSalva";
+    static constexpr const char *History = "btnStorico";
     static QWidget *Show(ProgramWindows &program) { return program.showRegister(QStringLiteral("2021")); }
     static void FillValid(QWidget *editor)
     {
@@ -60,6 +64,7 @@ template <>
 struct Kind<VehicleRecord> {
     static constexpr const char *File = FleetArchive::FileName;
     static constexpr const char *Save = "cmdSalva";
+    static constexpr const char *History = "cmdStorico";
     static QWidget *Show(ProgramWindows &program) { return program.showFleet(); }
     static void FillValid(QWidget *editor)
     {
@@ -242,6 +247,49 @@ void WriteFailingPartWayKeepsTheArchiveWhole(bool stored, bool diskFull)
     QCOMPARE(b.archive().Read(stored ? 1 : 2).Targa, QStringLiteral("AB123CD"));
 }
 
+// Storico shows the card's entries newest first, and says so, in crimson,
+// when the archive's history was tampered with.
+template <class Record>
+void HistoryOfTheCard()
+{
+    Bench<Record> b;
+    b.click(Kind<Record>::History);
+    QCOMPARE(b.program.script.lastMessage(),
+             QStringLiteral("La scheda corrente non è ancora stata salvata in archivio: non ha uno storico."));
+    Kind<Record>::FillValid(b.editor);
+    b.save();
+    b.setText("txtNote", "seconda versione");
+    b.save();
+
+    QStringList lines;
+    QString altered;
+    b.program.script.onModal = [&](QDialog *dialog) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCOMPARE(dialog->objectName(), QStringLiteral("TfrmStorico"));
+        const auto *list = control<QListView>(dialog, "lstRecords");
+        lines.clear();
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            lines << list->model()->index(row, 0).data().toString();
+        const auto *warning = control<QLabel>(dialog, "lblAlterato");
+        altered = warning->isVisibleTo(dialog) ? warning->text() : QString();
+    };
+    b.click(Kind<Record>::History);
+    QVERIFY2(lines.value(0).endsWith(QStringLiteral("modifica")), qPrintable(lines.join('|')));
+    QCOMPARE(lines.value(1), QStringLiteral("    Note: da \"\" a \"seconda versione\""));
+    QVERIFY(lines.value(2).endsWith(QStringLiteral("nuova")));
+    QVERIFY(lines.contains(QStringLiteral("    Targa: \"AB123CD\"")));
+    QCOMPARE(altered, QString());
+
+    // Someone edits the first entry with a text editor.
+    const QString history = HistoryPath(b.path());
+    QByteArray text = b.program.dir.bytes(QFileInfo(history).fileName());
+    text.replace("AB123CD", "ZZ999ZZ");
+    b.program.dir.write(QFileInfo(history).fileName(), text);
+    b.click(Kind<Record>::History);
+    QCOMPARE(altered, QStringLiteral("Lo storico di questo archivio è stato alterato a partire dalla voce 1."));
+}
+
 template <class Record>
 void Run(const QString &behaviour)
 {
@@ -258,6 +306,8 @@ void Run(const QString &behaviour)
     } else if (behaviour == "busy archive") {
         BusyArchiveKeepsTheCard<Record>(false);
         BusyArchiveKeepsTheCard<Record>(true);
+    } else if (behaviour == "history") {
+        HistoryOfTheCard<Record>();
     } else if (behaviour == "write failing part-way") {
         for (const bool diskFull : {false, true}) {
             WriteFailingPartWayKeepsTheArchiveWhole<Record>(false, diskFull);
@@ -281,7 +331,8 @@ private slots:
         QTest::addColumn<bool>("fleet");
         QTest::addColumn<QString>("behaviour");
         for (const char *behaviour :
-             {"append then rewrite", "changed elsewhere", "archive failure", "busy archive", "write failing part-way"}) {
+             {"append then rewrite", "changed elsewhere", "archive failure", "busy archive", "write failing part-way",
+              "history"}) {
             QTest::addRow("register, %s", behaviour) << false << QString::fromLatin1(behaviour);
             QTest::addRow("fleet, %s", behaviour) << true << QString::fromLatin1(behaviour);
         }

@@ -15,6 +15,9 @@ QString Path();
 inline constexpr const char *MaxHoursInside = "PermanenzaMassimaOre";
 // Days before a fleet deadline from which the start menu reminds of it.
 inline constexpr const char *DeadlineNoticeDays = "PreavvisoScadenzeGiorni";
+// Months after the end of a year for which the register keeps its personal
+// data; 0 = no limit.
+inline constexpr const char *PersonalDataMonths = "ConservazioneDatiPersonaliMesi";
 
 struct Row {
     const char *key; // the key in section "Impostazioni"

@@ -2,8 +2,11 @@
 // An archive of fixed-size cards of one kind (a year of the gate register,
 // the company fleet), card numbers 1-based. Each call is one action: it opens
 // the archive (created when missing for a write), does its work and closes it.
+// Every card written is entered in the archive's change history in the same
+// locked step.
 // Failures are raised as IoError (ArchiveBusy when another workstation holds
 // the lock of a write).
+#include "core/history/CardHistory.h"
 #include "core/storage/RecordFile.h"
 
 #include <QString>
@@ -25,9 +28,12 @@ public:
     // The card of number cardNumber; IoError when there is none.
     Record Read(int cardNumber) const { return Record::fromBytes(CardFile::Read(m_path, Record::Size, cardNumber)); }
     // A new card appended under the archive's lock; returns its card number.
-    int Append(const Record &card) const { return CardFile::Append(m_path, card.toBytes()); }
+    int Append(const Record &card) const { return WriteCardWithHistory(m_path, Record::Size, 0, card.toBytes()); }
     // Card cardNumber replaced in place under the archive's lock.
-    void Rewrite(int cardNumber, const Record &card) const { CardFile::Rewrite(m_path, cardNumber, card.toBytes()); }
+    void Rewrite(int cardNumber, const Record &card) const
+    {
+        WriteCardWithHistory(m_path, Record::Size, cardNumber, card.toBytes());
+    }
     // Card cardNumber replaced by card only while it still holds asLoaded (the
     // card as the editor loaded it): compared and written under the archive's
     // lock. Nothing when written; else the card as it is now, and nothing is
@@ -35,7 +41,7 @@ public:
     std::optional<Record> RewriteIfUnchanged(int cardNumber, const Record &asLoaded, const Record &card) const
     {
         QByteArray now;
-        const bool written = CardFile::RewriteIfUnchanged(
+        const bool written = RewriteCardWithHistoryIfUnchanged(
             m_path, cardNumber, [&](const QByteArray &stored) { return Record::fromBytes(stored) == asLoaded; },
             card.toBytes(), &now);
         if (written)

@@ -18,6 +18,12 @@ public:
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
+    // True while the file's name still names the open file. A year that is
+    // anonymised, or a folder restored from a backup, puts a new file in
+    // place under the old one's lock: a writer that was waiting for that lock
+    // must open the archive again rather than write into the file taken away.
+    static bool StillNamed(QFile &file);
+
     // How long a save waits for another workstation's lock.
     static constexpr std::chrono::milliseconds DefaultWait {10000};
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 int setLock(int fd, short type)
@@ -34,4 +35,13 @@ FileLock::Attempt FileLock::tryLock(QFile &file, QString &reason)
 void FileLock::unlock(QFile &file)
 {
     setLock(file.handle(), F_UNLCK);
+}
+
+bool FileLock::StillNamed(QFile &file)
+{
+    struct stat open {};
+    struct stat named {};
+    if (fstat(file.handle(), &open) != 0 || stat(QFile::encodeName(file.fileName()).constData(), &named) != 0)
+        return false;
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }

@@ -28,3 +28,9 @@ void FileLock::unlock(QFile &file)
     OVERLAPPED at {};
     UnlockFileEx(osHandle(file), 0, MAXDWORD, MAXDWORD, &at);
 }
+
+bool FileLock::StillNamed(QFile &)
+{
+    // Windows refuses to rename or replace a file another process has open.
+    return true;
+}

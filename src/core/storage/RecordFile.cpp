@@ -118,19 +118,61 @@ void RecordFile::writeAt(qint64 index, const QByteArray &record)
     if (!FileWrites::Write(m_file, record) || !FileWrites::Flush(m_file)) {
         const bool full = FileWrites::OutOfSpace();
         const QString reason = m_file.errorString();
-        if (m_file.size() > sizeBefore)
-            m_file.resize(sizeBefore);
-        if (!before.isEmpty() && m_file.seek(at) && FileWrites::Write(m_file, before))
-            FileWrites::Flush(m_file);
-        m_file.unsetError();
+        undoWrite(sizeBefore, at, before);
         const QString what = QStringLiteral("cannot write %1: %2").arg(m_file.fileName(), reason);
         if (full)
             throw DiskFull(what);
         throw IoError(what);
     }
+    if (m_journal) {
+        try {
+            m_journal(int(index), before.size() == m_recordSize ? before : QByteArray(), record);
+        } catch (...) {
+            undoWrite(sizeBefore, at, before);
+            throw;
+        }
+    }
     m_position = int(index) + 1;
     m_keptTail = keptTail;
     m_keptTailBytes = before.size();
+}
+
+void RecordFile::undoWrite(qint64 sizeBefore, qint64 at, const QByteArray &before)
+{
+    if (m_file.size() > sizeBefore)
+        m_file.resize(sizeBefore);
+    if (!before.isEmpty() && m_file.seek(at) && FileWrites::Write(m_file, before))
+        FileWrites::Flush(m_file);
+    m_file.unsetError();
+}
+
+template <class Work>
+auto RecordFile::underLock(Work work)
+{
+    for (;;) {
+        {
+            FileLock lock(m_file);
+            if (FileLock::StillNamed(m_file))
+                return work();
+        }
+        reopen();
+    }
+}
+
+void RecordFile::withLock(const std::function<void()> &work)
+{
+    requireWritable();
+    underLock(work);
+}
+
+void RecordFile::reopen()
+{
+    m_file.close();
+    m_block.clear();
+    m_blockRecords = 0;
+    m_knownCount = 0;
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        fail(QStringLiteral("cannot open"));
 }
 
 QString RecordFile::TailFileName(const QString &archive, const QDateTime &when)
@@ -174,10 +216,7 @@ void RecordFile::tellKeptTail()
 void RecordFile::write(const QByteArray &record)
 {
     requireWritable();
-    {
-        FileLock lock(m_file);
-        writeAt(m_position, record);
-    }
+    underLock([&] { writeAt(m_position, record); });
     tellKeptTail();
 }
 
@@ -224,10 +263,7 @@ void RecordFile::close()
 int RecordFile::append(const QByteArray &record)
 {
     requireWritable();
-    {
-        FileLock lock(m_file);
-        writeAt(count(), record);
-    }
+    underLock([&] { writeAt(count(), record); });
     // Told once the lock is given back, so no other workstation waits while
     // the user reads it.
     tellKeptTail();
@@ -237,26 +273,28 @@ int RecordFile::append(const QByteArray &record)
 void RecordFile::rewrite(int index, const QByteArray &record)
 {
     requireWritable();
-    FileLock lock(m_file);
-    checkStored(index);
-    writeAt(index, record);
+    underLock([&] {
+        checkStored(index);
+        writeAt(index, record);
+    });
 }
 
 bool RecordFile::rewriteIfUnchanged(int index, const std::function<bool(const QByteArray &)> &stillAsLoaded,
                                     const QByteArray &record, QByteArray *current)
 {
     requireWritable();
-    FileLock lock(m_file);
-    checkStored(index);
-    seek(index);
-    m_blockRecords = 0;
-    const QByteArray now = read();
-    if (current)
-        *current = now;
-    if (!stillAsLoaded(now))
-        return false;
-    writeAt(index, record);
-    return true;
+    return underLock([&] {
+        checkStored(index);
+        seek(index);
+        m_blockRecords = 0;
+        const QByteArray now = read();
+        if (current)
+            *current = now;
+        if (!stillAsLoaded(now))
+            return false;
+        writeAt(index, record);
+        return true;
+    });
 }
 
 void RecordFile::checkStored(int index)
@@ -301,14 +339,4 @@ void CardFile::Rewrite(const QString &path, int cardNumber, const QByteArray &re
     RecordFile archive(path, int(record.size()));
     archive.rewrite(cardNumber - 1, record);
     archive.close();
-}
-
-bool CardFile::RewriteIfUnchanged(const QString &path, int cardNumber,
-                                  const std::function<bool(const QByteArray &)> &stillAsLoaded,
-                                  const QByteArray &record, QByteArray *current)
-{
-    RecordFile archive(path, int(record.size()));
-    const bool written = archive.rewriteIfUnchanged(cardNumber - 1, stillAsLoaded, record, current);
-    archive.close();
-    return written;
 }

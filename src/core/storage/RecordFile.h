@@ -64,6 +64,18 @@ public:
     bool rewriteIfUnchanged(int index, const std::function<bool(const QByteArray &)> &stillAsLoaded,
                             const QByteArray &record, QByteArray *current = nullptr);
 
+    // Told of every card written, under the archive's lock, once its bytes
+    // are on disk: its index, the record it replaced (empty for a new card)
+    // and the new record. When the journal throws, the write is undone and
+    // the failure raised, so a card never changes without its journal entry.
+    using Journal = std::function<void(int index, const QByteArray &before, const QByteArray &after)>;
+    void setJournal(Journal journal) { m_journal = std::move(journal); }
+
+    // Runs work holding the archive's lock (as a save does), on the file
+    // the archive's name names at that moment: another workstation's save
+    // waits meanwhile. Needs write access.
+    void withLock(const std::function<void()> &work);
+
     int recordSize() const { return m_recordSize; }
     // False only for a missing archive read in a folder that cannot hold it
     // (read as an empty archive).
@@ -78,7 +90,13 @@ public:
     static QString TailFileName(const QString &archive, const QDateTime &when);
 
 private:
+    // Runs work holding the archive's lock, on the file its name names at
+    // that moment (opened again when it was replaced meanwhile).
+    template <class Work>
+    auto underLock(Work work);
+    void reopen();
     void writeAt(qint64 index, const QByteArray &record);
+    void undoWrite(qint64 sizeBefore, qint64 at, const QByteArray &before);
     QString keepTail(const QByteArray &tail);
     void tellKeptTail();
     void requireWritable() const;
@@ -91,6 +109,7 @@ private:
     int m_knownCount = 0;
     QString m_keptTail;
     qint64 m_keptTailBytes = 0;
+    Journal m_journal;
     // Block of records read ahead, so scans read hundreds of records at a time.
     QByteArray m_block;
     int m_blockFirst = 0;
@@ -110,10 +129,4 @@ QByteArray Read(const QString &path, int recordSize, int cardNumber);
 int Append(const QString &path, const QByteArray &record);
 // Card cardNumber replaced in place under the archive's lock.
 void Rewrite(const QString &path, int cardNumber, const QByteArray &record);
-// Card cardNumber replaced only while stillAsLoaded accepts what it holds
-// now, compared and written under the archive's lock; false, and nothing
-// written, when another workstation changed it (current: what it holds).
-bool RewriteIfUnchanged(const QString &path, int cardNumber,
-                        const std::function<bool(const QByteArray &)> &stillAsLoaded, const QByteArray &record,
-                        QByteArray *current = nullptr);
 } // namespace CardFile

@@ -95,6 +95,7 @@ TfrmFlotta::TfrmFlotta(QWidget *parent)
          {"cmdPDF", "Esporta la scheda in formato PDF."},
          {"cmdDisponibili", "Visualizza il riepilogo dei veicoli attualmente disponibili."},
          {"cmdScadenze", "Gestisce le scadenze del veicolo."},
+         {"cmdStorico", "Visualizza lo storico delle modifiche della scheda corrente."},
          {"cmdEsporta", "Esporta le schede in archivio in un file di Microsoft Excel."},
          {"cmdGuida", "Visualizza la pagina della guida sensibile al contesto."},
          {"cmdEsci", "Esci da questa schermata di lavoro."},
@@ -120,6 +121,7 @@ TfrmFlotta::TfrmFlotta(QWidget *parent)
     connect(ui->cmdTrova, &QPushButton::clicked, this, &TfrmFlotta::btnTrovaClick);
     connect(ui->cmdDisponibili, &QPushButton::clicked, this, &TfrmFlotta::cmdDisponibiliClick);
     connect(ui->cmdScadenze, &QPushButton::clicked, this, &TfrmFlotta::cmdScadenzeClick);
+    connect(ui->cmdStorico, &QPushButton::clicked, this, &TfrmFlotta::btnStoricoClick);
     connect(ui->cmdEsporta, &QPushButton::clicked, this, &TfrmFlotta::btnExcelClick);
     connect(ui->cmdGuida, &QPushButton::clicked, this, &TfrmFlotta::btnGuidaClick);
     connect(ui->cmdEsci, &QPushButton::clicked, this, &QWidget::close);
@@ -293,6 +295,11 @@ void TfrmFlotta::cmdDisponibiliClick()
 }
 
 // The deadlines belong to a stored card: a new one must be saved first.
+void TfrmFlotta::btnStoricoClick()
+{
+    m_editor.ShowHistory();
+}
+
 void TfrmFlotta::cmdScadenzeClick()
 {
     const std::optional<int> number = m_editor.model.CardNumber();

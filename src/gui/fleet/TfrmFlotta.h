@@ -44,6 +44,7 @@ private:
     void btnTrovaClick();
     void cmdDisponibiliClick();
     void cmdScadenzeClick();
+    void btnStoricoClick();
     void btnExcelClick();
     void cmdAnteprimaClick();
     void btnStampaClick();

@@ -113,6 +113,19 @@ HelpTopic HelpRegister()
                        "sostituirla (Nuovo, le frecce, un elenco o una ricerca, l'uscita dalla "
                        "finestra) il programma chiede se salvarle: Sì le salva, No le scarta, "
                        "Annulla lascia la scheda com'era."),
+        QStringLiteral("Il pulsante \"Storico\" mostra lo storico delle modifiche della scheda "
+                       "corrente, dalla più recente: per ogni salvataggio la data e l'ora, la "
+                       "postazione, l'utente e i campi cambiati, con il valore precedente e quello "
+                       "nuovo. Ogni voce è legata alla precedente da un'impronta, così che una voce "
+                       "modificata, tolta o spostata venga riconosciuta: la finestra lo segnala in "
+                       "rosso, indicando la prima voce alterata."),
+        QStringLiteral("Il pulsante \"Dati personali\" del menu del registro elenca gli archivi "
+                       "degli anni con il numero delle schede. Un anno concluso, trascorso il "
+                       "periodo di conservazione stabilito nelle impostazioni, può essere "
+                       "anonimizzato: da tutte le sue schede e dal suo storico vengono cancellati "
+                       "targa, conducente, altre persone a bordo, telefono, tessere e note, mentre "
+                       "date, orari, operatori, veicolo, merce e destinazione restano e le "
+                       "statistiche dell'anno non cambiano. L'operazione non si può annullare."),
     };
     paragraphs += statisticsParagraphs();
     return { QStringLiteral("Applicazione Ingressi e Uscite Veicoli."), joinParagraphs(paragraphs) };
@@ -160,6 +173,9 @@ HelpTopic HelpFleet()
         QStringLiteral("Se la scheda sullo schermo contiene modifiche non salvate, prima di "
                        "sostituirla il programma chiede se salvarle: Sì le salva, No le "
                        "scarta, Annulla lascia la scheda com'era."),
+        QStringLiteral("Il pulsante \"Storico\" mostra lo storico delle modifiche della scheda del "
+                       "veicolo: chi l'ha inserita o modificata, da quale postazione, quando e che cosa "
+                       "è cambiato."),
     };
     return { QStringLiteral("Applicazione Parco Automezzi."), joinParagraphs(paragraphs) };
 }

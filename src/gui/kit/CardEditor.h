@@ -6,6 +6,7 @@
 // fields to its controls (show) and keeps its own checks and buttons.
 #include "core/storage/CardEditorModel.h"
 #include "core/storage/IoError.h"
+#include "gui/history/TfrmStorico.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"
 
@@ -156,6 +157,20 @@ public:
         } catch (const IoError &e) {
             Dialogs::ArchiveError(m_window, &e);
         }
+    }
+
+    // Storico: the change history of the card on screen; a card not yet
+    // stored has none.
+    void ShowHistory()
+    {
+        const std::optional<int> number = model.CardNumber();
+        if (!number) {
+            Dialogs::Message(m_window, MessageKind::Information,
+                             QStringLiteral("La scheda corrente non è ancora stata salvata in archivio: non ha uno storico."));
+            return;
+        }
+        TfrmStorico history(m_window, model.ArchivePath(), *number);
+        Dialogs::RunModal(&history);
     }
 
 private:

@@ -1,6 +1,8 @@
 #include "gui/register/TfrmMenuRegistro.h"
 #include "ui_TfrmMenuRegistro.h"
 
+#include "gui/register/TfrmDatiPersonali.h"
+
 #include "gui/kit/Dialogs.h"
 #include "core/storage/Environment.h"
 #include "gui/help/HelpTopics.h"
@@ -26,6 +28,7 @@ TfrmMenuRegistro::TfrmMenuRegistro(QWidget *parent)
 
     connect(ui->btnApriFatture, &QPushButton::clicked, this, &TfrmMenuRegistro::btnApriFattureClick);
     connect(ui->btnApriRiepStats, &QPushButton::clicked, this, &TfrmMenuRegistro::btnApriRiepStatsClick);
+    connect(ui->btnDatiPersonali, &QPushButton::clicked, this, &TfrmMenuRegistro::btnDatiPersonaliClick);
     connect(ui->imgGuida, &ClickableLabel::clicked, this, &TfrmMenuRegistro::imgGuidaClick);
     connect(ui->imgEsci, &ClickableLabel::clicked, this, &TfrmMenuRegistro::imgEsciClick);
 }
@@ -73,6 +76,12 @@ void TfrmMenuRegistro::btnApriRiepStatsClick()
 {
     m_next = ScreenId::Statistics;
     close();
+}
+
+void TfrmMenuRegistro::btnDatiPersonaliClick()
+{
+    TfrmDatiPersonali window(this, ProgramFolder());
+    Dialogs::RunModal(&window);
 }
 
 void TfrmMenuRegistro::imgGuidaClick()

@@ -31,6 +31,7 @@ private slots:
     void FormShow() override;
     void btnApriFattureClick();
     void btnApriRiepStatsClick();
+    void btnDatiPersonaliClick();
     void imgGuidaClick();
     void imgEsciClick();
 

@@ -94,6 +94,7 @@ TfrmRegistro::TfrmRegistro(QWidget *parent)
          {"btnStampa", "Stampa la scheda corrente."},
          {"btnExcel", "Esporta le schede in archivio in un file di Microsoft Excel."},
          {"btnTargheSegnalate", "Gestisce l'elenco delle targhe segnalate."},
+         {"btnStorico", "Visualizza lo storico delle modifiche della scheda corrente."},
          {"btnGuida", "Visualizza la guida in linea."},
          {"btnEsci", "Esci da questa schermata di lavoro."},
          {"cmdPrimo", "Visualizza la prima scheda in archivio."},
@@ -121,6 +122,7 @@ TfrmRegistro::TfrmRegistro(QWidget *parent)
     connect(ui->btnExcel, &QPushButton::clicked, this, &TfrmRegistro::btnExcelClick);
     connect(ui->btnEsci, &QPushButton::clicked, this, &TfrmRegistro::btnEsciClick);
     connect(ui->btnTargheSegnalate, &QPushButton::clicked, this, &TfrmRegistro::btnTargheSegnalateClick);
+    connect(ui->btnStorico, &QPushButton::clicked, this, &TfrmRegistro::btnStoricoClick);
     const std::pair<ClickableLabel *, Arrow> arrows[] = {
         {ui->cmdPrimo, Arrow::First}, {ui->cmdIndietro, Arrow::Previous}, {ui->cmdAvanti, Arrow::Next}, {ui->cmdUltimo, Arrow::Last}};
     for (const auto &[label, arrow] : arrows)
@@ -336,6 +338,11 @@ void TfrmRegistro::btnTargheSegnalateClick()
 {
     TfrmTargheSegnalate window(this, FlaggedPlates::Path());
     Dialogs::RunModal(&window);
+}
+
+void TfrmRegistro::btnStoricoClick()
+{
+    m_editor.ShowHistory();
 }
 
 void TfrmRegistro::btnEsciClick()

@@ -46,6 +46,7 @@ private:
     void btnStampaClick();
     void btnExcelClick();
     void btnTargheSegnalateClick();
+    void btnStoricoClick();
     // A plate on the flagged list is told before anything else; a list that
     // cannot be read warns of nothing (it never stands in the way of a card).
     void WarnFlaggedPlate(const QString &plate);
