@@ -171,6 +171,28 @@ private slots:
         QCOMPARE(CardFile::Count(path, VisitRecord::Size), 2);
         QCOMPARE(CardFile::Count(dir.path("aside.vis"), VisitRecord::Size), 1);
     }
+
+    // An old copy that keeps no history writes a card between two saves: the
+    // second save enters that first, for the whole archive, and only then.
+    void aWriteWithoutHistoryIsEnteredByTheNextSave()
+    {
+        TempProgramFolder dir;
+        const QString path = dir.path("2025.vis");
+        WriteCardWithHistory(path, VisitRecord::Size, 0, visit("AA111AA").toBytes());
+        WriteCardWithHistory(path, VisitRecord::Size, 0, visit("BB222BB").toBytes());
+        QVERIFY(StampOf(path).modified < StampOf(HistoryPath(path)).modified);
+        CardFile::Rewrite(path, 1, visit("OLDCOPY").toBytes());
+        QVERIFY(StampOf(path).modified >= StampOf(HistoryPath(path)).modified);
+        WriteCardWithHistory(path, VisitRecord::Size, 2, visit("BB222BC").toBytes());
+        WriteCardWithHistory(path, VisitRecord::Size, 1, visit("AA111AB").toBytes());
+
+        QStringList kinds;
+        CardHistory::Walk(path, [&](int, const HistoryEntry &entry, bool chains) {
+            QVERIFY(chains);
+            kinds << QStringLiteral("%1 %2").arg(entry.cardNumber).arg(entry.kind);
+        });
+        QCOMPARE(kinds, (QStringList {"1 nuova", "2 nuova", "0 modifiche senza storico", "2 modifica", "1 modifica"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCardHistory)

@@ -4,6 +4,7 @@
 #include "core/register/VisitRecord.h"
 #include "core/storage/AnsiField.h"
 #include "core/storage/Environment.h"
+#include "core/storage/FileStamp.h"
 #include "core/storage/FileWrites.h"
 #include "core/storage/IoError.h"
 #include "core/storage/RecordFile.h"
@@ -355,13 +356,32 @@ int FirstAlteredHistoryEntry(const QString &archivePath)
 namespace {
 // The archive at archivePath, open for writing, with every card written to
 // it entered in its history under the same lock.
+//
+// A copy of the program that keeps no history (an old one) writes cards
+// that no entry names. So that this can be told: once its entry is written,
+// the archive's last write is set one second before the history's, and a
+// write without history leaves the archive later than (or as late as) its
+// history, whatever the file system's clock steps. The next save with
+// history finds it so before it writes, and enters it first as an entry of
+// its own for the whole archive; a workstation that keeps a cache of the
+// archive reads it from there.
 void journalInHistory(RecordFile &archive, const QString &archivePath, int recordSize)
 {
-    archive.setJournal([archivePath, recordSize](int index, const QByteArray &before, const QByteArray &after) {
+    archive.setJournal([archivePath, recordSize](int index, const QByteArray &before, const QByteArray &after,
+                                                 const FileStamp &archiveBefore) {
+        const FileStamp history = StampOf(HistoryPath(archivePath));
+        if (history.exists && history.size > 0 && archiveBefore.modified >= history.modified) {
+            HistoryEntry unrecorded =
+                CardHistory::EntryNow(0, QString::fromLatin1(CardHistory::WrittenWithout), {});
+            CardHistory::Append(archivePath, unrecorded);
+        }
         HistoryEntry entry =
             CardHistory::EntryNow(index + 1, QString::fromLatin1(before.isEmpty() ? CardHistory::NewCard : CardHistory::ChangedCard),
                                   CardHistory::Changes(recordSize, before, after));
         CardHistory::Append(archivePath, entry);
+        const FileStamp written = StampOf(HistoryPath(archivePath));
+        if (written.exists)
+            SetModified(archivePath, written.modified - 1000000000);
     });
 }
 } // namespace

@@ -6,8 +6,9 @@
 //
 //   date  time  workstation  user  card  kind  [label  old  new]...  hash
 //
-// date yyyy-MM-dd, time hh:mm:ss; kind "nuova", "modifica" or
-// "anonimizzazione"; for each field a new card fills or a change alters, its
+// date yyyy-MM-dd, time hh:mm:ss; kind "nuova", "modifica",
+// "anonimizzazione" or "modifiche senza storico" (card 0: the archive was
+// written by a copy that keeps no history since the entry before); for each field a new card fills or a change alters, its
 // label with the value before and after. In values a backslash is written
 // "\\", a tab "\t", a line feed "\n", a carriage return "\r". The hash is
 // the SHA-256 (lower-case hex) of the previous entry's hash (64 zeros for
@@ -43,6 +44,10 @@ namespace CardHistory {
 inline constexpr const char *NewCard = "nuova";
 inline constexpr const char *ChangedCard = "modifica";
 inline constexpr const char *Anonymised = "anonimizzazione";
+// Found by a save before its own entry: the archive had been written since
+// the entry before by a copy of the program that keeps no history (card 0:
+// which cards is not known).
+inline constexpr const char *WrittenWithout = "modifiche senza storico";
 // The hash the first entry of a chain follows.
 QString ChainStart();
 

@@ -27,3 +27,8 @@ struct FileStamp {
 FileStamp StampOf(const QFileDevice &file);
 // The stamp of the file at path; exists is false when there is none.
 FileStamp StampOf(const QString &path);
+
+// Sets the time of the last write of the file at path (nanoseconds since
+// 1970, as precise as the file system keeps it) without opening it, so no
+// lock this process holds on the file is let go; false when refused.
+bool SetModified(const QString &path, qint64 modified);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileDevice>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -35,4 +36,13 @@ FileStamp StampOf(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
     return stampFrom(st);
+}
+
+bool SetModified(const QString &path, qint64 modified)
+{
+    struct timespec times[2] {};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = time_t(modified / 1000000000);
+    times[1].tv_nsec = long(modified % 1000000000);
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }

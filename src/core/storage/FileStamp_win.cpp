@@ -45,3 +45,21 @@ FileStamp StampOf(const QString &path)
     CloseHandle(handle);
     return stamp;
 }
+
+bool SetModified(const QString &path, qint64 modified)
+{
+    // A handle of its own: the archive's lock belongs to the handle it was
+    // taken on, and closing another one lets nothing go.
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    HANDLE handle = CreateFileW(name.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const qint64 ticks = modified / 100 + 116444736000000000LL;
+    FILETIME written;
+    written.dwLowDateTime = DWORD(ticks & 0xFFFFFFFF);
+    written.dwHighDateTime = DWORD(quint64(ticks) >> 32);
+    const bool set = SetFileTime(handle, nullptr, nullptr, &written);
+    CloseHandle(handle);
+    return set;
+}

@@ -99,6 +99,7 @@ void RecordFile::writeAt(qint64 index, const QByteArray &record)
     // appended one is cut off again, and no card is left half-written.
     const qint64 sizeBefore = m_file.size();
     const qint64 at = index * m_recordSize;
+    const FileStamp stampBefore = m_journal ? StampOf(m_file) : FileStamp();
     QByteArray before;
     if (at < sizeBefore) {
         if (!m_file.seek(at))
@@ -126,7 +127,7 @@ void RecordFile::writeAt(qint64 index, const QByteArray &record)
     }
     if (m_journal) {
         try {
-            m_journal(int(index), before.size() == m_recordSize ? before : QByteArray(), record);
+            m_journal(int(index), before.size() == m_recordSize ? before : QByteArray(), record, stampBefore);
         } catch (...) {
             undoWrite(sizeBefore, at, before);
             throw;

@@ -65,10 +65,12 @@ public:
                             const QByteArray &record, QByteArray *current = nullptr);
 
     // Told of every card written, under the archive's lock, once its bytes
-    // are on disk: its index, the record it replaced (empty for a new card)
-    // and the new record. When the journal throws, the write is undone and
-    // the failure raised, so a card never changes without its journal entry.
-    using Journal = std::function<void(int index, const QByteArray &before, const QByteArray &after)>;
+    // are on disk: its index, the record it replaced (empty for a new card),
+    // the new record, and the archive's stamp as it was just before the
+    // write. When the journal throws, the write is undone and the failure
+    // raised, so a card never changes without its journal entry.
+    using Journal = std::function<void(int index, const QByteArray &before, const QByteArray &after,
+                                       const FileStamp &archiveBefore)>;
     void setJournal(Journal journal) { m_journal = std::move(journal); }
 
     // Runs work holding the archive's lock (as a save does), on the file
