@@ -1,5 +1,6 @@
 #include "core/storage/CardCache.h"
 
+#include "core/history/CardHistory.h"
 #include "core/storage/Environment.h"
 #include "core/storage/FileReads.h"
 #include "core/storage/FileStamp.h"
@@ -122,63 +123,26 @@ bool CachedCards::Unpack(const QByteArray &packed, int count)
 // ------------------------------------------------------------- the history
 
 namespace {
-// The history of an archive: one line per card written, each ending with the
-// hash that chains it to the line before.
-QString historyOf(const QString &archivePath)
-{
-    return archivePath + QStringLiteral(".storico");
-}
-
-const QByteArray NoHash(64, '0');
-
-// One line of a history, as far as the cache reads it.
+// One line of a history as the cache reads it: the entry, and its text up
+// to the tab before its hash (what the hash chains).
 struct HistoryLine {
-    int cardNumber = 0;
-    QByteArray kind;
-    QByteArray hash;       // hex, as written
-    QByteArrayView content; // the line up to the tab before its hash
+    HistoryEntry entry;
+    QByteArrayView text;
 };
 
-bool isHash(QByteArrayView text)
-{
-    if (text.size() != 64)
-        return false;
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-// A whole line (without its line feed); false when it is not a history line.
+// A whole line (without its line feed); false when it is not an entry.
 bool parseLine(QByteArrayView line, HistoryLine &out)
 {
     const qsizetype lastTab = line.lastIndexOf('\t');
-    if (lastTab < 0 || !isHash(line.sliced(lastTab + 1)))
+    if (lastTab < 0 || !CardHistory::ParseLine(line.toByteArray(), out.entry))
         return false;
-    out.content = line.first(lastTab);
-    out.hash = line.sliced(lastTab + 1).toByteArray();
-    // date, time, workstation, user, card number, kind, then the changes
-    QByteArrayView fields[6];
-    qsizetype at = 0;
-    for (QByteArrayView &field : fields) {
-        if (at > out.content.size())
-            return false;
-        qsizetype tab = out.content.indexOf('\t', at);
-        if (tab < 0)
-            tab = out.content.size();
-        field = out.content.sliced(at, tab - at);
-        at = tab + 1;
-    }
-    bool ok = false;
-    out.cardNumber = fields[4].toByteArray().toInt(&ok);
-    out.kind = fields[5].toByteArray();
-    return ok;
+    out.text = line.first(lastTab);
+    return true;
 }
 
-bool chains(const QByteArray &previousHash, const HistoryLine &line)
+bool chains(const QString &previousHash, const HistoryLine &line)
 {
-    QCryptographicHash sha(QCryptographicHash::Sha256);
-    sha.addData(previousHash);
-    sha.addData(line.content);
-    return sha.result().toHex() == line.hash;
+    return CardHistory::ChainHash(previousHash, line.text.toByteArray()) == line.entry.hash;
 }
 
 // How far the cache has read an archive's history.
@@ -186,7 +150,7 @@ struct HistoryMark {
     FileStamp stamp;       // exists false: there was none
     qint64 done = 0;       // bytes of the whole lines accounted for
     qint64 lastStart = 0;  // where the last of those lines starts
-    QByteArray lastHash;   // its hash; empty when there is none
+    QString lastHash;      // its hash; empty when there is none
 };
 
 // The bytes of the history from from to its end, and its stamp; nothing when
@@ -245,7 +209,7 @@ HistoryMark markAtEnd(const QString &path)
         mark.lastStart = from + start;
         HistoryLine line;
         if (parseLine(QByteArrayView(tail->bytes).sliced(start, end - start), line))
-            mark.lastHash = line.hash;
+            mark.lastHash = line.entry.hash;
         return mark;
     }
 }
@@ -295,7 +259,7 @@ Outcome catchUp(Held &held, RecordFile &archive, const QString &archivePath)
     const int recordSize = held.layout->recordSize;
     const int before = held.cards.Count();
     const HistoryMark mark = held.history;
-    const QString historyPath = historyOf(archivePath);
+    const QString historyPath = HistoryPath(archivePath);
     const FileStamp history = StampOf(historyPath);
     const FileStamp looked = archive.stamp();
     if (!looked.SameFile(held.archive) || looked.size / recordSize < before)
@@ -307,7 +271,8 @@ Outcome catchUp(Held &held, RecordFile &archive, const QString &archivePath)
             return Outcome::Walk;
         return Outcome::Current;
     }
-    if ((mark.stamp.exists && !history.SameFile(mark.stamp)) || history.size < mark.done)
+    // A history begun since, put in place of another, or cut short.
+    if (!mark.stamp.exists || !history.SameFile(mark.stamp) || history.size < mark.done)
         return Outcome::Walk;
     if (archiveAsBefore && history.size == mark.stamp.size && history.modified == mark.stamp.modified)
         return Outcome::Current;
@@ -316,7 +281,7 @@ Outcome catchUp(Held &held, RecordFile &archive, const QString &archivePath)
 
     // The history from the last line accounted for, which must still be there.
     const std::optional<HistoryTail> tail = readHistory(historyPath, mark.lastStart);
-    if (!tail || (mark.stamp.exists && !tail->stamp.SameFile(mark.stamp)) || tail->stamp.size < mark.done)
+    if (!tail || !tail->stamp.SameFile(mark.stamp) || tail->stamp.size < mark.done)
         return Outcome::Walk;
     // The archive as it is after the history was read: every card a line
     // names was written before its line.
@@ -329,10 +294,10 @@ Outcome catchUp(Held &held, RecordFile &archive, const QString &archivePath)
     if (!mark.lastHash.isEmpty()) {
         HistoryLine last;
         if (at < 1 || bytes.size() < at || bytes[at - 1] != '\n' || !parseLine(bytes.first(at - 1), last)
-            || last.hash != mark.lastHash)
+            || last.entry.hash != mark.lastHash)
             return Outcome::Walk;
     }
-    QByteArray lastHash = mark.lastHash;
+    QString lastHash = mark.lastHash;
     qsizetype lastStart = mark.lastStart;
     std::set<int> written; // cards stored before, written again since
     std::set<int> added;   // cards past those, named by a line
@@ -341,23 +306,27 @@ Outcome catchUp(Held &held, RecordFile &archive, const QString &archivePath)
         if (end < 0)
             break; // a line still being written is left for the next look
         HistoryLine line;
-        if (!parseLine(bytes.sliced(at, end - at), line) || !chains(lastHash.isEmpty() ? NoHash : lastHash, line))
+        if (!parseLine(bytes.sliced(at, end - at), line)
+            || !chains(lastHash.isEmpty() ? CardHistory::ChainStart() : lastHash, line))
             return Outcome::Walk;
-        if (line.kind != "nuova" && line.kind != "modifica")
+        const HistoryEntry &entry = line.entry;
+        if (entry.kind != QLatin1String(CardHistory::NewCard) && entry.kind != QLatin1String(CardHistory::ChangedCard))
             return Outcome::Walk; // an anonymised year, or a change of a kind the cache does not know
-        if (line.cardNumber < 1 || line.cardNumber > cards)
+        if (entry.cardNumber < 1 || entry.cardNumber > cards)
             return Outcome::Walk;
-        (line.cardNumber <= before ? written : added).insert(line.cardNumber);
-        lastHash = line.hash;
+        (entry.cardNumber <= before ? written : added).insert(entry.cardNumber);
+        lastHash = entry.hash;
         lastStart = mark.lastStart + at;
         at = end + 1;
     }
 
-    // What the history does not account for: the archive written after its
-    // last line, or cards added without a line. A save with history writes
-    // its card first and its line just after, so wait a moment before
-    // walking.
-    if (now.modified > tail->stamp.modified || int(added.size()) < cards - before)
+    // What the history does not account for: cards added without a line,
+    // or the archive written since its last line (a save with history sets
+    // the archive's time one second before its history's; a write without
+    // history leaves it as late as the history or later). A save with
+    // history writes its card first and its line just after, so wait a
+    // moment before walking.
+    if (now.modified >= tail->stamp.modified || int(added.size()) < cards - before)
         return Outcome::Wait;
     if (int(written.size()) > mostSingleReads(before))
         return Outcome::Walk;
@@ -383,7 +352,7 @@ void walk(Held &held, const QString &archivePath, RecordFile &archive, const Sca
 {
     // The marks are taken before the walk: whatever is written while it
     // runs is read again at the next look.
-    HistoryMark mark = markAtEnd(historyOf(archivePath));
+    HistoryMark mark = markAtEnd(HistoryPath(archivePath));
     const FileStamp stamp = archive.stamp();
     CachedCards cards(*held.layout);
     ScanArchive(
