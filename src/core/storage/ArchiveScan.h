@@ -22,8 +22,13 @@ using RecordVisitor = std::function<bool(int index, const char *record)>;
 // Called after each block: records handed over so far, records in the archive.
 using ScanProgress = std::function<void(int done, int total)>;
 
+// Given each block of whole records as read (the index of its first record,
+// their bytes), before its records are handed to the visitor.
+using BlockVisitor = std::function<void(int first, const QByteArray &records)>;
+
 // Returns the number of records handed to visit.
-int ScanArchive(const QString &path, int recordSize, const RecordVisitor &visit, const ScanProgress &progress = {});
+int ScanArchive(const QString &path, int recordSize, const RecordVisitor &visit, const ScanProgress &progress = {},
+                const BlockVisitor &eachBlock = {});
 
 // The field of a layout with the given name (a compile-time lookup when the
 // name is a literal); a name the layout lacks does not compile in constant

@@ -5,6 +5,7 @@
 #include "core/storage/FileReads.h"
 #include "core/storage/FileStamp.h"
 #include "core/storage/RecordFile.h"
+#include "core/storage/TextRules.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -20,6 +21,10 @@
 #include <set>
 #include <thread>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 // ---------------------------------------------------------------- the cards
 
 QByteArray CachedCards::compact(const char *record) const
@@ -34,22 +39,49 @@ QByteArray CachedCards::compact(const char *record) const
     return card;
 }
 
+void CachedCards::Reserve(int cards, qsizetype bytesPerCard)
+{
+    m_pool.reserve(m_pool.size() + qsizetype(cards) * bytesPerCard);
+    m_starts.reserve(m_starts.size() + cards);
+#ifdef MADV_HUGEPAGE
+    // Tens of megabytes filled at once: in pages of 2 MB the system has
+    // thousands of times fewer pages to hand over.
+    constexpr quintptr Huge = quintptr(2) << 20;
+    const auto first = (reinterpret_cast<quintptr>(m_pool.constData()) + Huge - 1) & ~(Huge - 1);
+    const auto end = (reinterpret_cast<quintptr>(m_pool.constData()) + quintptr(m_pool.capacity())) & ~(Huge - 1);
+    if (end > first)
+        ::madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+#endif
+}
+
 void CachedCards::Append(const char *record)
 {
-    // Written straight into the pool: a walk adds every card of the archive.
+    // Written straight into the pool, 16 bytes at a time where the record
+    // and the pool have room past the text (the bytes copied beyond it are
+    // written over by the next field): a walk adds every card of a year.
     const QList<CardLayout::Field> &fields = m_layout->fields;
     const qsizetype at = m_pool.size();
-    const qsizetype most = m_layout->recordSize;
+    const qsizetype most = m_layout->recordSize + 16;
     if (m_pool.capacity() - at < most)
         m_pool.reserve(std::max(m_pool.capacity() * 2, at + most));
     m_pool.resize(at + most);
     auto *lengths = reinterpret_cast<unsigned char *>(m_pool.data() + at);
     char *text = m_pool.data() + at + fields.size();
+    const char *recordEnd = record + m_layout->recordSize;
     for (int k = 0; k < fields.size(); ++k) {
-        const QByteArrayView field = TrimmedFieldBytes(record, fields[k].offset, fields[k].capacity);
-        lengths[k] = static_cast<unsigned char>(field.size());
-        std::memcpy(text, field.data(), size_t(field.size()));
-        text += field.size();
+        // TrimmedAnsiField, written out here for the walk's sake.
+        const auto *field = reinterpret_cast<const unsigned char *>(record + fields[k].offset);
+        const auto [begin, end] = TrimmedRange(field + 1, field + 1 + std::min<int>(field[0], fields[k].capacity));
+        const qsizetype size = end - begin;
+        lengths[k] = static_cast<unsigned char>(size);
+        const char *from = reinterpret_cast<const char *>(begin);
+        if (from + ((size + 15) & ~qsizetype(15)) <= recordEnd) {
+            for (qsizetype done = 0; done < size; done += 16)
+                std::memcpy(text + done, from + done, 16);
+        } else {
+            std::memcpy(text, from, size_t(size));
+        }
+        text += size;
     }
     m_pool.resize(text - m_pool.constData());
     m_starts.append(at);
@@ -348,47 +380,17 @@ Outcome catchUp(Held &held, RecordFile &archive, const QString &archivePath)
     return Outcome::Current;
 }
 
-void walk(Held &held, const QString &archivePath, RecordFile &archive, const ScanProgress &progress)
+// Brought up to date from the history: true when the cards held are those
+// of the archive now, false when it must be walked.
+bool caughtUp(Held &held, const QString &archivePath, RecordFile &archive)
 {
-    // The marks are taken before the walk: whatever is written while it
-    // runs is read again at the next look.
-    HistoryMark mark = markAtEnd(HistoryPath(archivePath));
-    const FileStamp stamp = archive.stamp();
-    CachedCards cards(*held.layout);
-    ScanArchive(
-        archivePath, held.layout->recordSize,
-        [&](int, const char *record) {
-            cards.Append(record);
-            return true;
-        },
-        progress);
-    held.cards = std::move(cards);
-    held.archive = stamp;
-    held.history = std::move(mark);
-    held.made = true;
-}
-
-void bringUpToDate(Held &held, const QString &archivePath, RecordFile &archive, const ScanProgress &progress)
-{
-    int walks = 0;
-    int waits = 0;
-    for (;;) {
-        const Outcome outcome = held.made ? catchUp(held, archive, archivePath) : Outcome::Walk;
-        if (outcome == Outcome::Current)
-            return;
-        if (outcome == Outcome::Wait && waits < 3) {
-            ++waits;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            continue;
-        }
-        // A second walk in a row stands as it is: it read the archive as it
-        // was while other workstations wrote, as any walk would, and the
-        // next look checks it again.
-        if (walks == 2)
-            return;
-        walk(held, archivePath, archive, progress);
-        ++walks;
-        waits = 0;
+    if (!held.made)
+        return false;
+    for (int waits = 0;; ++waits) {
+        const Outcome outcome = catchUp(held, archive, archivePath);
+        if (outcome != Outcome::Wait || waits == 3)
+            return outcome == Outcome::Current;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
 
@@ -547,19 +549,29 @@ void drop(Registry &r, const QString &key)
 }
 } // namespace
 
-std::optional<CachedCards> CardCache::Current(const QString &archivePath, const CardLayout &layout,
-                                              const ScanProgress &progress)
+// Makes an archive's cache from a walk: the marks taken before it, so that
+// whatever is written while it runs is read again at the next look.
+class CardCache::Builder
+{
+public:
+    std::shared_ptr<Held> held;
+    CachedCards cards;
+    FileStamp archive;
+    HistoryMark history;
+};
+
+CardCache::Look CardCache::LookUp(const QString &archivePath, const CardLayout &layout)
 {
     Registry &r = registry();
     const QMutexLocker lock(&r.mutex);
     if (!r.enabled)
-        return std::nullopt;
+        return {};
     const QString key = QFileInfo(archivePath).absoluteFilePath();
     try {
         RecordFile archive(archivePath, layout.recordSize, RecordFile::Access::Read);
         if (!archive.isOpen()) {
             drop(r, key);
-            return std::nullopt;
+            return {};
         }
         auto found = std::find_if(r.held.begin(), r.held.end(), [&](const std::shared_ptr<Held> &h) {
             return h->key == key && h->layout->recordSize == layout.recordSize;
@@ -582,13 +594,50 @@ std::optional<CachedCards> CardCache::Current(const QString &archivePath, const 
             }
         }
         const std::shared_ptr<Held> held = r.held.front();
-        bringUpToDate(*held, archivePath, archive, progress);
+        Look look;
+        if (caughtUp(*held, archivePath, archive)) {
+            look.cards = held->cards;
+        } else {
+            look.builder = std::make_shared<Builder>();
+            look.builder->held = held;
+            look.builder->history = markAtEnd(HistoryPath(archivePath));
+            look.builder->archive = archive.stamp();
+            look.builder->cards = CachedCards(layout);
+            // Room for the cards, as large as those held before (a guess at
+            // first), so that the pool does not move as it fills.
+            const int count = int(look.builder->archive.size / layout.recordSize);
+            const int heldCount = held->cards.Count();
+            look.builder->cards.Reserve(count, heldCount > 0 ? held->cards.UsedBytes() / heldCount + 1
+                                                             : layout.recordSize / 5);
+        }
         archive.close();
-        return held->cards;
+        return look;
     } catch (const IoError &) {
         drop(r, key);
         throw;
     }
+}
+
+void CardCache::Build(Builder &builder, int first, const QByteArray &records)
+{
+    const int recordSize = builder.cards.RecordSize();
+    if (first != builder.cards.Count())
+        return;
+    for (qsizetype at = 0; at + recordSize <= records.size(); at += recordSize)
+        builder.cards.Append(records.constData() + at);
+}
+
+void CardCache::Keep(const std::shared_ptr<Builder> &builder, int cards)
+{
+    if (!builder || builder->cards.Count() != cards)
+        return;
+    Registry &r = registry();
+    const QMutexLocker lock(&r.mutex);
+    Held &held = *builder->held;
+    held.cards = std::move(builder->cards);
+    held.archive = builder->archive;
+    held.history = builder->history;
+    held.made = true;
 }
 
 void CardCache::Save()
@@ -597,6 +646,16 @@ void CardCache::Save()
     const QMutexLocker lock(&r.mutex);
     for (const std::shared_ptr<Held> &held : r.held)
         save(*held);
+}
+
+qint64 CardCache::HeldBytes()
+{
+    Registry &r = registry();
+    const QMutexLocker lock(&r.mutex);
+    qint64 bytes = 0;
+    for (const std::shared_ptr<Held> &held : r.held)
+        bytes += held->cards.HeldBytes();
+    return bytes;
 }
 
 void CardCache::SetEnabled(bool enabled)

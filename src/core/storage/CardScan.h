@@ -2,7 +2,8 @@
 // The scan of the lists, the searches, the counts and the recall: each card
 // of an archive handed to the caller in order from index 0, from the
 // workstation's cache of the archive once brought up to date (CardCache), or
-// by the walk of the archive when there is no cache to use. The caller reads
+// by the walk of the archive when the cache must be made again (from the
+// same walk) or there is none. The caller reads
 // a card through TrimmedFieldBytes, FieldIsBlank and FieldText, written once
 // for both kinds of card (raw record bytes, CachedCard): a generic lambda
 // taking (int index, const auto &card) and returning whether to go on.
@@ -16,25 +17,35 @@
 template <class Visit>
 int ScanCards(const QString &archivePath, const CardLayout &layout, Visit visit, const ScanProgress &progress = {})
 {
-    std::optional<CachedCards> cards;
+    CardCache::Look look;
     try {
-        cards = CardCache::Current(archivePath, layout, progress);
+        look = CardCache::LookUp(archivePath, layout);
     } catch (const IoError &) {
         // The walk below meets the same failure and reports it as it always
         // has, with the cards read until then.
     }
-    if (!cards) {
-        return ScanArchive(
-            archivePath, layout.recordSize, [&](int index, const char *record) { return visit(index, record); },
-            progress);
+    if (look.cards) {
+        const int count = look.cards->Count();
+        for (int i = 0; i < count; ++i) {
+            if (!visit(i, look.cards->At(i)))
+                return i + 1;
+        }
+        if (count > 0 && progress)
+            progress(count, count);
+        return count;
     }
-    const int count = cards->Count();
-    for (int i = 0; i < count; ++i) {
-        if (!visit(i, cards->At(i)))
-            return i + 1;
-    }
-    if (count > 0 && progress)
-        progress(count, count);
+    bool whole = true;
+    const auto raw = [&](int index, const char *record) { return whole = visit(index, record); };
+    if (!look.builder)
+        return ScanArchive(archivePath, layout.recordSize, raw, progress);
+    // The cache made again from the blocks of this walk.
+    const std::shared_ptr<CardCache::Builder> builder = look.builder;
+    const int count = ScanArchive(archivePath, layout.recordSize, raw, progress,
+                                  [&builder](int first, const QByteArray &records) {
+                                      CardCache::Build(*builder, first, records);
+                                  });
+    if (whole)
+        CardCache::Keep(builder, count);
     return count;
 }
 
