@@ -274,16 +274,21 @@ void CacheRows(BenchTable &table, const CacheBenchFiles &files, const QList<Cach
     for (const CacheOperation &op : operations)
         for (const QString &a : op.archives)
             cold << HistoryPath(a);
-    SetColdCache(coldPageCache, cold);
     SetLocalCacheFolder(files.folder + QStringLiteral("/cache-locale"));
     // Histories as a day of saves leaves them.
     QFile::remove(HistoryPath(files.year));
     QFile::remove(HistoryPath(files.fleet));
     otherWorkstationSaves();
 
-    const QString cache = coldPageCache ? QStringLiteral("cold") : QStringLiteral("warm");
-    for (const CacheOperation &op : operations)
-        localRows(table, files, op, cache);
+    // The page cache warm (a folder of this workstation), then, where the
+    // machine lets it be dropped, cold.
+    for (const bool dropped : {false, true}) {
+        if (dropped && !coldPageCache)
+            break;
+        SetColdCache(dropped, cold);
+        for (const CacheOperation &op : operations)
+            localRows(table, files, op, dropped ? QStringLiteral("cold") : QStringLiteral("warm"));
+    }
     noCache(files);
     operations.first().ours();
     BenchRow memory = MakeBenchRow(QString(), QStringLiteral("memory held by the cache of the year's %1 cards")

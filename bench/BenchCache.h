@@ -1,6 +1,7 @@
 #pragma once
 // The rows of the workstation's cache of the archives: every list, search,
-// the recall and the statistics (a) with no cache yet, (b) with a current
+// the recall and the statistics, with the page cache warm and (when
+// coldPageCache) cold, (a) with no cache yet, (b) with a current
 // cache, (c) after another workstation (a process of its own) appended 100
 // cards and rewrote 100 with their history, each with the bytes it read from
 // the archives and their histories, beside SQLite with indexes on the entry
