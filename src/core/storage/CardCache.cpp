@@ -253,6 +253,7 @@ struct Held {
     const CardLayout *layout = nullptr;
     CachedCards cards;
     bool made = false; // false until the first walk (or the saved file) filled it
+    bool saved = false; // as the file in the local cache folder holds it
     FileStamp archive; // as it was when the cards were last brought up to date
     HistoryMark history;
 };
@@ -377,6 +378,7 @@ Outcome catchUp(Held &held, RecordFile &archive, const QString &archivePath)
 
     held.archive = now;
     held.history = {tail->stamp, mark.lastStart + at, lastStart, lastHash};
+    held.saved = false;
     return Outcome::Current;
 }
 
@@ -459,10 +461,10 @@ bool sameLayout(QDataStream &in, const CardLayout &layout)
     return in.status() == QDataStream::Ok;
 }
 
-void save(const Held &held)
+void save(Held &held)
 {
     const QString path = savedPath(held.key);
-    if (path.isEmpty() || !held.made)
+    if (path.isEmpty() || !held.made || held.saved)
         return;
     QByteArray bytes;
     {
@@ -478,7 +480,7 @@ void save(const Held &held)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-        file.commit();
+        held.saved = file.commit();
 }
 
 // The cache saved for the archive, when its file is whole and was made for
@@ -518,6 +520,7 @@ std::optional<Held> load(const QString &key, const CardLayout &layout)
         return std::nullopt;
     held.key = key;
     held.made = true;
+    held.saved = true;
     return held;
 }
 
@@ -638,6 +641,7 @@ void CardCache::Keep(const std::shared_ptr<Builder> &builder, int cards)
     held.archive = builder->archive;
     held.history = builder->history;
     held.made = true;
+    held.saved = false;
 }
 
 void CardCache::Save()
