@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRecursiveMutex>
+#include <QMutex>
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
@@ -531,11 +531,11 @@ std::optional<Held> load(const QString &key, const CardLayout &layout)
 // saved and let go.
 constexpr int MostHeld = 4;
 
-// A window's progress shown during a walk lets the program answer other
-// events, so an archive may be asked for again from within; hence a mutex
-// that its own thread may take again, and archives held by shared pointer.
+// Archives are held by shared pointer: a walk making an archive's cache runs
+// with the registry free (its window answers other events meanwhile), and
+// keeps its archive even if another list lets it go.
 struct Registry {
-    QRecursiveMutex mutex;
+    QMutex mutex;
     std::list<std::shared_ptr<Held>> held; // most recently used first
     bool enabled = true;
 };
