@@ -172,6 +172,26 @@ private slots:
         QCOMPARE(CardFile::Count(dir.path("aside.vis"), VisitRecord::Size), 1);
     }
 
+    // A reader following the history reads an entry's card, kind and hash
+    // without decoding the rest, and refuses what is no entry.
+    void anEntrysHeadReadsAsTheEntry()
+    {
+        HistoryEntry entry = CardHistory::EntryNow(12, QStringLiteral("modifica"), {{"Note", "a\tb", "c\\d"}});
+        const QByteArray line = CardHistory::ChainedLine(entry, CardHistory::ChainStart()).chopped(1);
+        CardHistory::EntryHead head;
+        QVERIFY(CardHistory::ParseHead(line, head));
+        QCOMPARE(head.cardNumber, 12);
+        QCOMPARE(head.kind, QByteArrayView("modifica"));
+        QCOMPARE(QString::fromLatin1(head.hash), entry.hash);
+        QCOMPARE(CardHistory::ChainHash(CardHistory::ChainStart(), head.text.toByteArray()), entry.hash);
+
+        QByteArray otherCard = line;
+        otherCard.replace("\t12\t", "\tdodici\t");
+        for (const QByteArray &bad : {QByteArray(), QByteArray("no tabs at all"), line.left(line.lastIndexOf('\t')),
+                                      line.chopped(1), otherCard})
+            QVERIFY2(!CardHistory::ParseHead(bad, head), bad.constData());
+    }
+
     // An old copy that keeps no history writes a card between two saves: the
     // second save enters that first, for the whole archive, and only then.
     void aWriteWithoutHistoryIsEnteredByTheNextSave()

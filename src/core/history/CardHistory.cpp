@@ -174,6 +174,31 @@ bool CardHistory::ParseLine(const QByteArray &line, HistoryEntry &entry)
     return true;
 }
 
+bool CardHistory::ParseHead(QByteArrayView line, EntryHead &head)
+{
+    const qsizetype lastTab = line.lastIndexOf(Tab);
+    if (lastTab < 0)
+        return false;
+    head.text = line.first(lastTab);
+    head.hash = line.sliced(lastTab + 1);
+    // The fixed fields: date, time, workstation, user, card, kind.
+    QByteArrayView fields[FixedFields];
+    qsizetype at = 0;
+    for (QByteArrayView &field : fields) {
+        if (at > head.text.size())
+            return false;
+        qsizetype tab = head.text.indexOf(Tab, at);
+        if (tab < 0)
+            tab = head.text.size();
+        field = head.text.sliced(at, tab - at);
+        at = tab + 1;
+    }
+    bool number = false;
+    head.cardNumber = fields[4].toByteArray().toInt(&number);
+    head.kind = fields[5];
+    return number && head.cardNumber >= 0 && head.hash.size() == 64;
+}
+
 const QList<CardHistory::LabelledField> &CardHistory::FieldsOf(int recordSize)
 {
     static const QList<LabelledField> visit = labelled(

@@ -16,6 +16,7 @@
 // hash: an entry edited, removed or moved no longer chains with the one
 // before it, and is found at that entry.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -60,6 +61,17 @@ QString ChainHash(const QString &previousHash, const QByteArray &text);
 QByteArray ChainedLine(HistoryEntry &entry, const QString &previousHash);
 // One line (without its line feed) read back; false when it is not an entry.
 bool ParseLine(const QByteArray &line, HistoryEntry &entry);
+// What a reader that follows the history as it grows needs of a line (the
+// cache of an archive): its card, its kind and its hash, and the text the
+// hash chains, read without decoding the rest. False when the line does not
+// hold them as an entry does.
+struct EntryHead {
+    int cardNumber = 0;
+    QByteArrayView kind; // as written (kinds need no escapes)
+    QByteArrayView hash;
+    QByteArrayView text; // the line up to the tab before its hash
+};
+bool ParseHead(QByteArrayView line, EntryHead &head);
 
 // The labels of the fields of a record of recordSize bytes (a card of the
 // register or of the fleet), with where each lies; empty for another size.
