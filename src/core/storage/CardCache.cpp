@@ -155,26 +155,9 @@ bool CachedCards::Unpack(const QByteArray &packed, int count)
 // ------------------------------------------------------------- the history
 
 namespace {
-// One line of a history as the cache reads it: the entry, and its text up
-// to the tab before its hash (what the hash chains).
-struct HistoryLine {
-    HistoryEntry entry;
-    QByteArrayView text;
-};
-
-// A whole line (without its line feed); false when it is not an entry.
-bool parseLine(QByteArrayView line, HistoryLine &out)
+bool chains(const QString &previousHash, const CardHistory::EntryHead &line)
 {
-    const qsizetype lastTab = line.lastIndexOf('\t');
-    if (lastTab < 0 || !CardHistory::ParseLine(line.toByteArray(), out.entry))
-        return false;
-    out.text = line.first(lastTab);
-    return true;
-}
-
-bool chains(const QString &previousHash, const HistoryLine &line)
-{
-    return CardHistory::ChainHash(previousHash, line.text.toByteArray()) == line.entry.hash;
+    return CardHistory::ChainHash(previousHash, line.text.toByteArray()) == QLatin1StringView(line.hash);
 }
 
 // How far the cache has read an archive's history.
@@ -239,9 +222,9 @@ HistoryMark markAtEnd(const QString &path)
             continue;
         mark.done = from + end + 1;
         mark.lastStart = from + start;
-        HistoryLine line;
-        if (parseLine(QByteArrayView(tail->bytes).sliced(start, end - start), line))
-            mark.lastHash = line.entry.hash;
+        CardHistory::EntryHead line;
+        if (CardHistory::ParseHead(QByteArrayView(tail->bytes).sliced(start, end - start), line))
+            mark.lastHash = QString::fromLatin1(line.hash);
         return mark;
     }
 }
@@ -325,9 +308,9 @@ Outcome catchUp(Held &held, RecordFile &archive, const QString &archivePath)
     const QByteArrayView bytes(tail->bytes);
     qsizetype at = mark.done - mark.lastStart;
     if (!mark.lastHash.isEmpty()) {
-        HistoryLine last;
-        if (at < 1 || bytes.size() < at || bytes[at - 1] != '\n' || !parseLine(bytes.first(at - 1), last)
-            || last.entry.hash != mark.lastHash)
+        CardHistory::EntryHead last;
+        if (at < 1 || bytes.size() < at || bytes[at - 1] != '\n' || !CardHistory::ParseHead(bytes.first(at - 1), last)
+            || QLatin1StringView(last.hash) != mark.lastHash)
             return Outcome::Walk;
     }
     QString lastHash = mark.lastHash;
@@ -338,17 +321,16 @@ Outcome catchUp(Held &held, RecordFile &archive, const QString &archivePath)
         const qsizetype end = bytes.indexOf('\n', at);
         if (end < 0)
             break; // a line still being written is left for the next look
-        HistoryLine line;
-        if (!parseLine(bytes.sliced(at, end - at), line)
-            || !chains(lastHash.isEmpty() ? CardHistory::ChainStart() : lastHash, line))
+        CardHistory::EntryHead entry;
+        if (!CardHistory::ParseHead(bytes.sliced(at, end - at), entry)
+            || !chains(lastHash.isEmpty() ? CardHistory::ChainStart() : lastHash, entry))
             return Outcome::Walk;
-        const HistoryEntry &entry = line.entry;
-        if (entry.kind != QLatin1String(CardHistory::NewCard) && entry.kind != QLatin1String(CardHistory::ChangedCard))
+        if (entry.kind != QByteArrayView(CardHistory::NewCard) && entry.kind != QByteArrayView(CardHistory::ChangedCard))
             return Outcome::Walk; // an anonymised year, or a change of a kind the cache does not know
         if (entry.cardNumber < 1 || entry.cardNumber > cards)
             return Outcome::Walk;
         (entry.cardNumber <= before ? written : added).insert(entry.cardNumber);
-        lastHash = entry.hash;
+        lastHash = QString::fromLatin1(entry.hash);
         lastStart = mark.lastStart + at;
         at = end + 1;
     }
@@ -607,11 +589,12 @@ CardCache::Look CardCache::LookUp(const QString &archivePath, const CardLayout &
             look.builder->archive = archive.stamp();
             look.builder->cards = CachedCards(layout);
             // Room for the cards, as large as those held before (a guess at
-            // first), so that the pool does not move as it fills.
+            // first), and for a day's more, so that the pool does not move
+            // as it fills.
             const int count = int(look.builder->archive.size / layout.recordSize);
             const int heldCount = held->cards.Count();
-            look.builder->cards.Reserve(count, heldCount > 0 ? held->cards.UsedBytes() / heldCount + 1
-                                                             : layout.recordSize / 5);
+            look.builder->cards.Reserve(count + count / 16 + 256,
+                                        heldCount > 0 ? held->cards.UsedBytes() / heldCount + 1 : layout.recordSize / 5);
         }
         archive.close();
         return look;
