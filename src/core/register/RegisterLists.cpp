@@ -129,13 +129,27 @@ QString RegisterListTitle(RegisterList list, const QString &today)
     return QStringLiteral("Veicoli non ancora usciti");
 }
 
+OnlyWith RegisterListCards(RegisterList list, const QString &today)
+{
+    switch (list) {
+    case RegisterList::EnteredToday:
+        return {DataEnt.offset, ToCp1252(today)};
+    case RegisterList::LeftToday:
+        return {DataUsc.offset, ToCp1252(today)};
+    case RegisterList::NotLeft:
+        break;
+    }
+    return {DataUsc.offset, {}};
+}
+
 ListLines CollectRegisterList(const QString &archivePath, RegisterList list, const QString &today,
                               const ScanProgress &progress)
 {
     const QByteArray day = ToCp1252(today);
-    return CollectListLines(archivePath, VisitLayout(), progress, [&](const auto &card) {
-        return shows(list, card, day) ? lineOf(list, card) : QString();
-    });
+    return CollectListLines(
+        archivePath, VisitLayout(), progress,
+        [&](const auto &card) { return shows(list, card, day) ? lineOf(list, card) : QString(); },
+        RegisterListCards(list, today));
 }
 
 int CountCriteria(const RegisterCriteria &criteria)

@@ -19,6 +19,9 @@ QString RegisterListLine(RegisterList list, const CachedCard &card);
 // True when the daily list shows the card; today is dd/mm/yyyy.
 bool RegisterListShows(RegisterList list, const char *record, const QString &today);
 bool RegisterListShows(RegisterList list, const CachedCard &card, const QString &today);
+// The one date every card of the daily list holds (exit date blank for
+// those not yet left), for the cache's index.
+OnlyWith RegisterListCards(RegisterList list, const QString &today);
 // The title printed above the list.
 QString RegisterListTitle(RegisterList list, const QString &today);
 // The lines of the daily list over the archive (created when missing), sorted.

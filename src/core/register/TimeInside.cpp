@@ -81,7 +81,7 @@ VehiclesInside CollectVehiclesInside(const QString &archivePath, const QDateTime
             listed.highlighted = time.overLimit;
             result.lines.lines.append(std::move(listed));
             return true;
-        }, progress);
+        }, progress, RegisterListCards(RegisterList::NotLeft, today));
     } catch (const IoError &) {
         result.lines.failed = true;
     }

@@ -29,22 +29,3 @@ using BlockVisitor = std::function<void(int first, const QByteArray &records)>;
 // Returns the number of records handed to visit.
 int ScanArchive(const QString &path, int recordSize, const RecordVisitor &visit, const ScanProgress &progress = {},
                 const BlockVisitor &eachBlock = {});
-
-// The field of a layout with the given name (a compile-time lookup when the
-// name is a literal); a name the layout lacks does not compile in constant
-// evaluation.
-template <class Record, std::size_t N>
-constexpr const FieldSpec<Record> &FieldNamed(const std::array<FieldSpec<Record>, N> &fields, const char *name)
-{
-    for (const auto &f : fields) {
-        const char *a = f.name;
-        const char *b = name;
-        while (*a && *a == *b) {
-            ++a;
-            ++b;
-        }
-        if (*a == *b)
-            return f;
-    }
-    throw "no such field";
-}

@@ -12,9 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QSaveFile>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <list>
 #include <memory>
@@ -26,6 +28,80 @@
 #endif
 
 // ---------------------------------------------------------------- the cards
+
+namespace {
+// The value of an indexed field, trimmed, as a key of fixed size.
+struct FieldKey {
+    quint8 size = 0;
+    std::array<char, 15> bytes {};
+    bool operator==(const FieldKey &) const = default;
+};
+size_t qHash(const FieldKey &key, size_t seed = 0)
+{
+    return qHashBits(&key, sizeof key, seed);
+}
+std::optional<FieldKey> keyOf(QByteArrayView value)
+{
+    if (value.size() > 15)
+        return std::nullopt;
+    FieldKey key;
+    key.size = quint8(value.size());
+    std::copy(value.begin(), value.end(), key.bytes.begin());
+    return key;
+}
+} // namespace
+
+// Per indexed field (in the layout's order), the cards holding each value.
+struct CachedCards::Indexes {
+    QList<QHash<FieldKey, QList<int>>> byField;
+};
+
+CachedCards::Indexes &CachedCards::indexes()
+{
+    if (m_indexes.use_count() > 1)
+        m_indexes = std::make_shared<Indexes>(*m_indexes);
+    return *m_indexes;
+}
+
+void CachedCards::Index()
+{
+    if (m_indexes)
+        return;
+    m_indexes = std::make_shared<Indexes>();
+    m_indexes->byField.resize(m_layout->indexed.size());
+    for (int i = 0; i < Count(); ++i)
+        indexCard(i, true);
+}
+
+// Enters card index under the values of its indexed fields, or takes it out.
+void CachedCards::indexCard(int index, bool add)
+{
+    Indexes &all = indexes();
+    for (qsizetype f = 0; f < m_layout->indexed.size(); ++f) {
+        const std::optional<FieldKey> key = keyOf(At(index).Field(m_layout->indexed[f]));
+        if (!key)
+            continue;
+        QList<int> &cards = all.byField[f][*key];
+        const auto at = std::lower_bound(cards.begin(), cards.end(), index);
+        if (add && (at == cards.end() || *at != index))
+            cards.insert(at, index);
+        else if (!add && at != cards.end() && *at == index)
+            cards.erase(at);
+    }
+}
+
+const QList<int> *CachedCards::CardsWith(int offset, QByteArrayView value) const
+{
+    static const QList<int> none;
+    const qsizetype f = m_layout->indexed.indexOf(offset);
+    if (!m_indexes || f < 0)
+        return nullptr;
+    const std::optional<FieldKey> key = keyOf(value);
+    if (!key)
+        return &none;
+    const auto found = m_indexes->byField[f].constFind(*key);
+    return found == m_indexes->byField[f].cend() ? &none : &*found;
+}
 
 QByteArray CachedCards::compact(const char *record) const
 {
@@ -85,6 +161,8 @@ void CachedCards::Append(const char *record)
     }
     m_pool.resize(text - m_pool.constData());
     m_starts.append(at);
+    if (m_indexes)
+        indexCard(Count() - 1, true);
 }
 
 namespace {
@@ -101,14 +179,21 @@ qsizetype cardBytes(const char *card, int fieldCount)
 void CachedCards::Replace(int index, const char *record)
 {
     const int fieldCount = int(m_layout->fields.size());
+    if (m_indexes)
+        indexCard(index, false);
     m_replaced += cardBytes(m_pool.constData() + m_starts[index], fieldCount);
     const QByteArray card = compact(record);
     m_starts[index] = m_pool.size();
     m_pool.append(card);
+    if (m_indexes)
+        indexCard(index, true);
     // Cards written again leave their old copies behind; past half the pool
-    // they are let go.
-    if (m_replaced > m_pool.size() / 2)
+    // they are let go (the cards keep their numbers, so the indexes hold).
+    if (m_replaced > m_pool.size() / 2) {
+        const std::shared_ptr<Indexes> kept = m_indexes;
         Unpack(Packed(), Count());
+        m_indexes = kept;
+    }
 }
 
 QByteArray CachedCards::Packed() const
@@ -149,6 +234,7 @@ bool CachedCards::Unpack(const QByteArray &packed, int count)
     m_pool = packed;
     m_starts = std::move(starts);
     m_replaced = 0;
+    m_indexes.reset();
     return true;
 }
 
@@ -581,6 +667,7 @@ CardCache::Look CardCache::LookUp(const QString &archivePath, const CardLayout &
         const std::shared_ptr<Held> held = r.held.front();
         Look look;
         if (caughtUp(*held, archivePath, archive)) {
+            held->cards.Index();
             look.cards = held->cards;
         } else {
             look.builder = std::make_shared<Builder>();

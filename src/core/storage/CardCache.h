@@ -48,6 +48,14 @@ public:
     // place of card index.
     void Append(const char *record);
     void Replace(int index, const char *record);
+    // Makes the indexes of the layout's indexed fields, when missing (one
+    // pass over the cards); from then on every card added or put in place
+    // keeps them.
+    void Index();
+    // The cards whose indexed field at offset holds exactly value (trimmed),
+    // in order; nullptr when that field has no index.
+    const QList<int> *CardsWith(int offset, QByteArrayView value) const;
+
     // Bytes the cards take (what the file keeps); memory held.
     qint64 UsedBytes() const { return m_pool.size() - m_replaced; }
     qint64 HeldBytes() const { return m_pool.capacity() + m_starts.capacity() * qint64(sizeof(qint64)); }
@@ -60,8 +68,13 @@ public:
 
 private:
     QByteArray compact(const char *record) const;
+    struct Indexes;
+    Indexes &indexes();
+    void indexCard(int index, bool add);
 
     const CardLayout *m_layout = nullptr;
+    // Shared between copies (a scan's copy of the cards) until one changes.
+    std::shared_ptr<Indexes> m_indexes;
     QByteArray m_pool;
     QList<qint64> m_starts;
     qint64 m_replaced = 0; // bytes in the pool of cards since replaced

@@ -13,9 +13,20 @@
 
 #include <optional>
 
-// Returns the number of cards handed to visit.
+// A list whose cards all hold one value in one field (a daily list: its
+// date) says so, and the cache hands over only the cards holding it, found
+// through its index of that field, in order; the list's rule still decides
+// on each card it is handed. Every card the rule would take must hold it.
+struct OnlyWith {
+    int offset = -1; // none
+    QByteArray value; // the field's bytes, trimmed
+};
+
+// Returns the number of cards handed to visit (or, given only, the number
+// of the last card looked at).
 template <class Visit>
-int ScanCards(const QString &archivePath, const CardLayout &layout, Visit visit, const ScanProgress &progress = {})
+int ScanCards(const QString &archivePath, const CardLayout &layout, Visit visit, const ScanProgress &progress = {},
+              const OnlyWith &only = {})
 {
     CardCache::Look look;
     try {
@@ -26,7 +37,9 @@ int ScanCards(const QString &archivePath, const CardLayout &layout, Visit visit,
     }
     if (look.cards) {
         const int count = look.cards->Count();
-        for (int i = 0; i < count; ++i) {
+        const QList<int> *some = only.offset < 0 ? nullptr : look.cards->CardsWith(only.offset, only.value);
+        for (int n = 0, end = some ? int(some->size()) : count; n < end; ++n) {
+            const int i = some ? some->at(n) : n;
             if (!visit(i, look.cards->At(i)))
                 return i + 1;
         }
@@ -55,7 +68,7 @@ int ScanCards(const QString &archivePath, const CardLayout &layout, Visit visit,
 // flagged.
 template <class LineOf>
 ListLines CollectListLines(const QString &archivePath, const CardLayout &layout, const ScanProgress &progress,
-                           LineOf lineOf)
+                           LineOf lineOf, const OnlyWith &only = {})
 {
     ListLines result;
     try {
@@ -67,7 +80,7 @@ ListLines CollectListLines(const QString &archivePath, const CardLayout &layout,
                     result.lines.append({std::move(line), index + 1});
                 return true;
             },
-            progress);
+            progress, only);
     } catch (const IoError &) {
         result.failed = true;
     }

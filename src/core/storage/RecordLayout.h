@@ -18,6 +18,25 @@ struct FieldSpec {
     QString Record::*member;
 };
 
+// The field of a layout with the given name (a compile-time lookup when the
+// name is a literal); a name the layout lacks does not compile in constant
+// evaluation.
+template <class Record, std::size_t N>
+constexpr const FieldSpec<Record> &FieldNamed(const std::array<FieldSpec<Record>, N> &fields, const char *name)
+{
+    for (const auto &f : fields) {
+        const char *a = f.name;
+        const char *b = name;
+        while (*a && *a == *b) {
+            ++a;
+            ++b;
+        }
+        if (*a == *b)
+            return f;
+    }
+    throw "no such field";
+}
+
 // True when every field starts where the previous one ends, capacities are in
 // 1..255, and the last field ends exactly at the record size.
 template <class Record, std::size_t N>
@@ -64,6 +83,9 @@ struct CardLayout {
     int recordSize = 0;
     QList<Field> fields; // in file order
     QList<qint8> fieldAt; // per byte of a record: the field starting there, else -1
+    // The fields (by offset, each of 15 characters at most) whose cards the
+    // cache finds by value: the dates of the daily lists.
+    QList<int> indexed;
 };
 
 template <class Record, std::size_t N>
