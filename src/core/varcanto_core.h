@@ -1,7 +1,8 @@
 #pragma once
 // Everything of Varcanto that needs no window: text rules, code page, record
 // files, the two record kinds and their archives, cipher and password store,
-// identifier checks, the spreadsheet writers (.xls and .xlsx) and the export grids.
+// identifier checks, the spreadsheet writers (.xls and .xlsx) and the export grids,
+// backup and restore of the program folder.
 #include "core/storage/Environment.h"
 #include "core/storage/TextRules.h"
 #include "core/storage/Cp1252.h"
@@ -34,3 +35,4 @@
 #include "core/access/PasswordStore.h"
 #include "core/checks/IdentifierChecks.h"
 #include "core/settings/Settings.h"
+#include "core/backup/Backup.h"
