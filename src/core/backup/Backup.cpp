@@ -640,8 +640,8 @@ QString DamagedBackupText(const DamagedBackup &damaged)
     switch (damaged.fault()) {
     case DamagedBackup::Fault::NoManifest:
         return QStringLiteral("Attenzione: la cartella scelta non è una copia di sicurezza di Varcanto "
-                              "(manca il file %1).")
-                   .arg(file)
+                              "(manca il file %1). Scegliere la cartella %2aaaa-mm-gg_hhmm della copia.")
+                   .arg(file, latin(Backup::CopyPrefix))
             + refused;
     case DamagedBackup::Fault::BadManifest:
         return QStringLiteral("Attenzione: il file %1 della copia è danneggiato.").arg(file) + refused;
@@ -727,13 +727,18 @@ QString CreateBackup(const QString &programFolder, const QString &destinationFol
     return made;
 }
 
+BackupContents ListBackup(const QString &backupFolder)
+{
+    BackupContents contents;
+    for (const ManifestEntry &entry : readManifest(backupFolder))
+        contents.files << entry.path;
+    contents.bytes = sizeOfFiles(backupFolder, contents.files);
+    return contents;
+}
+
 BackupContents VerifyBackup(const QString &backupFolder, const BackupProgress &progress)
 {
-    const QList<ManifestEntry> entries = readManifest(backupFolder);
-    QStringList files;
-    for (const ManifestEntry &entry : entries)
-        files << entry.path;
-    Meter meter(progress, sizeOfFiles(backupFolder, files));
+    Meter meter(progress, ListBackup(backupFolder).bytes);
     return verifyWith(backupFolder, meter);
 }
 
@@ -745,11 +750,9 @@ void RestoreBackup(const QString &backupFolder, const QString &programFolder)
 QString RestoreBackup(const QString &backupFolder, const QString &programFolder, const BackupProgress &progress)
 {
     const QList<ManifestEntry> entries = readManifest(backupFolder);
-    QStringList files;
-    for (const ManifestEntry &entry : entries)
-        files << entry.path;
+    const BackupContents contents = ListBackup(backupFolder);
     // Copied into the program folder (checked on the way), then read back.
-    Meter meter(progress, 2 * sizeOfFiles(backupFolder, files));
+    Meter meter(progress, 2 * contents.bytes);
     const QString stamp = stampOf(CurrentDateTime());
 
     // First the whole copy beside the data, so that a copy found damaged, a
@@ -784,7 +787,7 @@ QString RestoreBackup(const QString &backupFolder, const QString &programFolder,
     const QString aside = joined(programFolder, asideName);
     Moves moves;
     try {
-        swapIn(programFolder, staging, files, aside, moves);
+        swapIn(programFolder, staging, contents.files, aside, moves);
     } catch (...) {
         // Should a file not go back, it stays where it is (aside or in the
         // staging folder), never lost.

@@ -68,6 +68,9 @@ struct BackupContents {
     QStringList files;
     qint64 bytes = 0;
 };
+// What the copy's manifest lists and the bytes of those files, without
+// reading them; DamagedBackup when the manifest does not read.
+BackupContents ListBackup(const QString &backupFolder);
 // Reads every file of the copy and checks it against the manifest, in the
 // manifest's order; DamagedBackup names the first file that is wrong.
 BackupContents VerifyBackup(const QString &backupFolder, const BackupProgress &progress = {});
