@@ -707,7 +707,13 @@ QString CreateBackup(const QString &programFolder, const QString &destinationFol
         Writer writer(work, meter);
         copyProgramFolder(programFolder, files, writer);
         writeManifest(work, writer.written(), meter);
-        const BackupContents read = verifyWith(work, meter);
+        BackupContents read;
+        try {
+            read = verifyWith(work, meter);
+        } catch (const DamagedBackup &e) {
+            // The copy being made is not one to restore: it failed to write.
+            throw IoError(QStringLiteral("the copy does not read back as written: %1").arg(e.file()));
+        }
         if (read.files.size() != writer.written().size())
             throw IoError(QStringLiteral("the manifest of %1 does not read back").arg(work));
         // The final name is taken only now; should another backup have
