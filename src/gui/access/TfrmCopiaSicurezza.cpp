@@ -84,30 +84,40 @@ void TfrmCopiaSicurezza::ShowOutcome(const QString &text, const QString &folder)
     ui->lblCartella->setAccessibleName(shown);
 }
 
+bool TfrmCopiaSicurezza::Run(const std::function<void()> &work, const Failures &failures)
+{
+    SetWorking(true);
+    QString failure;
+    try {
+        work();
+    } catch (const DamagedBackup &e) {
+        failure = DamagedBackupText(e);
+    } catch (const DiskFull &) {
+        failure = failures.diskFull;
+    } catch (const ArchiveBusy &) {
+        failure = failures.busy;
+    } catch (const IoError &) {
+        failure = failures.other;
+    }
+    SetWorking(false);
+    if (failure.isEmpty())
+        return true;
+    ShowOutcome(failures.outcome);
+    Dialogs::Message(this, MessageKind::Error, failure);
+    return false;
+}
+
 void TfrmCopiaSicurezza::btnCreaCopiaClick()
 {
     const QString destination = Dialogs::ChooseFolder(this, CreateCaption, m_lastFolder);
     if (destination.isEmpty())
         return;
     m_lastFolder = destination;
-    SetWorking(true);
     QString made;
-    QString failure;
-    try {
-        made = CreateBackup(m_programFolder, destination, Progress());
-    } catch (const DiskFull &) {
-        failure = DiskFullText(QStringLiteral("La copia di sicurezza non è stata creata."));
-    } catch (const ArchiveBusy &) {
-        failure = CreateBusyText;
-    } catch (const IoError &) {
-        failure = CreateFailedText;
-    }
-    SetWorking(false);
-    if (!failure.isEmpty()) {
-        ShowOutcome(QStringLiteral("La copia di sicurezza non è stata creata."));
-        Dialogs::Message(this, MessageKind::Error, failure);
+    const QString notMade = QStringLiteral("La copia di sicurezza non è stata creata.");
+    if (!Run([&] { made = CreateBackup(m_programFolder, destination, Progress()); },
+             {DiskFullText(notMade), CreateBusyText, CreateFailedText, notMade}))
         return;
-    }
     QString done;
     try {
         done = BackupDoneText(ListBackup(made));
@@ -123,50 +133,22 @@ void TfrmCopiaSicurezza::btnRipristinaClick()
     if (copy.isEmpty())
         return;
     m_lastFolder = QFileInfo(copy).absolutePath();
+    const QString notRestored = QStringLiteral("La copia non è stata ripristinata.");
     // The copy is checked whole before the user is asked anything.
-    SetWorking(true);
     BackupContents contents;
-    QString refusal;
-    try {
-        contents = VerifyBackup(copy, Progress());
-    } catch (const DamagedBackup &e) {
-        refusal = DamagedBackupText(e);
-    } catch (const IoError &) {
-        refusal = ReadFailedText;
-    }
-    SetWorking(false);
-    if (!refusal.isEmpty()) {
-        ShowOutcome(QStringLiteral("La copia non è stata ripristinata."));
-        Dialogs::Message(this, MessageKind::Error, refusal);
+    if (!Run([&] { contents = VerifyBackup(copy, Progress()); },
+             {ReadFailedText, ReadFailedText, ReadFailedText, notRestored}))
         return;
-    }
     const QString question =
         RestoreQuestionText(BackupDataFiles(m_programFolder), contents, RestoreAsideName(CurrentDateTime()));
     if (!Dialogs::Ask(this, question)) {
         ShowOutcome(QStringLiteral("Ripristino annullato: i dati del programma non sono cambiati."));
         return;
     }
-
-    SetWorking(true);
     QString aside;
-    QString failure;
-    try {
-        aside = RestoreBackup(copy, m_programFolder, Progress());
-    } catch (const DamagedBackup &e) {
-        failure = DamagedBackupText(e);
-    } catch (const DiskFull &) {
-        failure = DiskFullText(RestoreNotSavedText);
-    } catch (const ArchiveBusy &) {
-        failure = RestoreBusyText;
-    } catch (const IoError &) {
-        failure = RestoreFailedText;
-    }
-    SetWorking(false);
-    if (!failure.isEmpty()) {
-        ShowOutcome(QStringLiteral("La copia non è stata ripristinata."));
-        Dialogs::Message(this, MessageKind::Error, failure);
+    if (!Run([&] { aside = RestoreBackup(copy, m_programFolder, Progress()); },
+             {DiskFullText(RestoreNotSavedText), RestoreBusyText, RestoreFailedText, notRestored}))
         return;
-    }
     QString told = QStringLiteral("Ripristino completato: %1 file.").arg(contents.files.size());
     if (!aside.isEmpty())
         told += QStringLiteral("\nI dati sostituiti sono stati spostati nella cartella %1 della cartella del programma.")

@@ -7,6 +7,7 @@
 // how it ended.
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "core/backup/Backup.h"
@@ -33,6 +34,17 @@ private:
     // The last line: how the work ended, and the folder concerned (the copy
     // made, or where the replaced data went).
     void ShowOutcome(const QString &text, const QString &folder = {});
+    // What the user is told when a copy, check or restore fails: the message
+    // of each cause (a damaged copy names its first bad file), and the last line.
+    struct Failures {
+        QString diskFull;
+        QString busy;
+        QString other;
+        QString outcome;
+    };
+    // Runs the work with the window working; false, once the user is told,
+    // when it failed.
+    bool Run(const std::function<void()> &work, const Failures &failures);
 
     std::unique_ptr<Ui::TfrmCopiaSicurezza> ui;
     QString m_programFolder;
