@@ -82,6 +82,14 @@ QMap<QString, QByteArray> dataOf(const QString &folder)
     return data;
 }
 
+// What a failed backup leaves: no folder in the destination, hidden or
+// not, and no date of a backup.
+void checkNothingLeft(const QString &destination, const TempProgramFolder &dir)
+{
+    QVERIFY(entriesOf(destination).isEmpty());
+    QVERIFY(!LastBackupTime(dir.folder()));
+}
+
 void flipByte(const QString &path, qint64 at)
 {
     QFile file(path);
@@ -207,8 +215,7 @@ private slots:
         QVERIFY(other.holding());
         ShortLockWait wait(std::chrono::milliseconds(200));
         QVERIFY_THROWS_EXCEPTION(ArchiveBusy, CreateBackup(dir.folder(), stick.path()));
-        QVERIFY(entriesOf(stick.path()).isEmpty());
-        QVERIFY(!LastBackupTime(dir.folder()));
+        checkNothingLeft(stick.path(), dir);
     }
 
     // A program folder that cannot be written (a read-only share) is copied
@@ -260,8 +267,7 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(DiskFull, CreateBackup(dir.folder(), stick.path()));
         else
             QVERIFY_THROWS_EXCEPTION(IoError, CreateBackup(dir.folder(), stick.path()));
-        QVERIFY(entriesOf(stick.path()).isEmpty());
-        QVERIFY(!LastBackupTime(dir.folder()));
+        checkNothingLeft(stick.path(), dir);
     }
 
     // The data changed after the copy (a card rewritten, a new year, a plate
