@@ -173,12 +173,13 @@ private slots:
         QVERIFY(appender.waitForStarted());
         QStringList copies;
         int minute = 0;
-        // Copy after copy until the last card is saved, and three at least.
+        // A copy every tenth of a second until the last card is saved, and
+        // three at least; in between the cards go on coming.
         bool finished = false;
         while (copies.size() < 3 || !finished) {
-            finished = appender.state() == QProcess::NotRunning || appender.waitForFinished(0);
             FixedClock clock(Now.addSecs(60 * minute++));
             copies << CreateBackup(dir.folder(), stick.path());
+            finished = appender.state() == QProcess::NotRunning || appender.waitForFinished(100);
         }
         QCOMPARE(appender.exitStatus(), QProcess::NormalExit);
         QCOMPARE(appender.exitCode(), 0);
