@@ -16,6 +16,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 namespace {
 const QDateTime Now(QDate(2026, 3, 15), QTime(10, 30, 12));
@@ -217,6 +220,28 @@ private slots:
         ShortLockWait wait(std::chrono::milliseconds(200));
         QVERIFY_THROWS_EXCEPTION(ArchiveBusy, CreateBackup(dir.folder(), stick.path()));
         checkNothingLeft(stick.path(), dir);
+    }
+
+    // Another workstation rewrites the year whole into a new file and puts it
+    // in the archive's place while the copy waits for the old file's lock:
+    // the copy takes the archive the name now names.
+    void archiveReplacedDuringTheWaitIsCopiedAsNow()
+    {
+        TempProgramFolder dir;
+        fillProgramFolder(dir);
+        QTemporaryDir stick;
+        LockHeldElsewhere other(dir.path("2026.vis"), 600);
+        QVERIFY(other.holding());
+        dir.write("2026.vis.nuovo", records('r', 4));
+        std::thread replace([&dir] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::rename(QFile::encodeName(dir.path("2026.vis.nuovo")).constData(),
+                        QFile::encodeName(dir.path("2026.vis")).constData());
+        });
+        const QString copy = CreateBackup(dir.folder(), stick.path());
+        replace.join();
+        QVERIFY(other.released());
+        QCOMPARE(filesUnder(copy).value("2026.vis"), records('r', 4));
     }
 
     // A program folder that cannot be written (a read-only share) is copied

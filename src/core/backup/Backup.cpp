@@ -23,6 +23,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -425,6 +426,22 @@ private:
     QSet<QString> m_done;
 };
 
+// True while path still names the open file (not one put in its place,
+// such as an archive rewritten whole into a new file by another workstation).
+bool stillNamed(const QFile &file, const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(file.handle(), &opened) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
+        && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
 // Holds an archive open, under its lock where the archive can be opened for
 // writing (a read-only folder or file has no other writer to wait for).
 // POSIX drops a process's lock when any handle of the file is closed, so the
@@ -435,9 +452,15 @@ public:
     ArchiveHold(const QString &path, bool lockRequired)
         : m_file(path)
     {
-        if (m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        // A file replaced while this waited for its lock is opened again.
+        for (int attempt = 0; attempt < MaxSuffix; ++attempt) {
+            if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+                break;
             m_lock.emplace(m_file);
-            return;
+            if (stillNamed(m_file, path))
+                return;
+            m_lock.reset();
+            m_file.close();
         }
         if (lockRequired && m_file.exists())
             throw IoError(QStringLiteral("cannot open %1: %2").arg(path, m_file.errorString()));
