@@ -314,6 +314,14 @@ QList<ManifestEntry> readManifest(const QString &folder)
     return entries;
 }
 
+QStringList pathsOf(const QList<ManifestEntry> &entries)
+{
+    QStringList paths;
+    for (const ManifestEntry &entry : entries)
+        paths << entry.path;
+    return paths;
+}
+
 qint64 sizeOfFiles(const QString &folder, const QStringList &files)
 {
     qint64 bytes = 0;
@@ -528,13 +536,11 @@ void writeManifest(const QString &folder, QList<ManifestEntry> entries, Meter &m
 
 BackupContents verifyWith(const QString &folder, Meter &meter)
 {
-    BackupContents contents;
-    for (const ManifestEntry &entry : readManifest(folder)) {
+    const QList<ManifestEntry> entries = readManifest(folder);
+    for (const ManifestEntry &entry : entries)
         checkEntry(folder, entry, meter);
-        contents.files << entry.path;
-    }
-    contents.bytes = sizeOfFiles(folder, contents.files);
-    return contents;
+    const QStringList files = pathsOf(entries);
+    return {files, sizeOfFiles(folder, files)};
 }
 
 void recordLastBackup(const QString &programFolder, const QDateTime &when, const QString &copy)
@@ -758,11 +764,8 @@ QString CreateBackup(const QString &programFolder, const QString &destinationFol
 
 BackupContents ListBackup(const QString &backupFolder)
 {
-    BackupContents contents;
-    for (const ManifestEntry &entry : readManifest(backupFolder))
-        contents.files << entry.path;
-    contents.bytes = sizeOfFiles(backupFolder, contents.files);
-    return contents;
+    const QStringList files = pathsOf(readManifest(backupFolder));
+    return {files, sizeOfFiles(backupFolder, files)};
 }
 
 BackupContents VerifyBackup(const QString &backupFolder, const BackupProgress &progress)
@@ -779,9 +782,9 @@ void RestoreBackup(const QString &backupFolder, const QString &programFolder)
 QString RestoreBackup(const QString &backupFolder, const QString &programFolder, const BackupProgress &progress)
 {
     const QList<ManifestEntry> entries = readManifest(backupFolder);
-    const BackupContents contents = ListBackup(backupFolder);
+    const QStringList files = pathsOf(entries);
     // Copied into the program folder (checked on the way), then read back.
-    Meter meter(progress, 2 * contents.bytes);
+    Meter meter(progress, 2 * sizeOfFiles(backupFolder, files));
     const QString stamp = stampOf(CurrentDateTime());
 
     // First the whole copy beside the data, so that a copy found damaged, a
@@ -816,7 +819,7 @@ QString RestoreBackup(const QString &backupFolder, const QString &programFolder,
     const QString aside = joined(programFolder, asideName);
     Moves moves;
     try {
-        swapIn(programFolder, staging, contents.files, aside, moves);
+        swapIn(programFolder, staging, files, aside, moves);
     } catch (...) {
         // Should a file not go back, it stays where it is (aside or in the
         // staging folder), never lost.
