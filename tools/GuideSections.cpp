@@ -24,6 +24,7 @@
 #include "gui/register/TfrmTrovaVisite.h"
 #include "gui/register/TfrmUscitiOggi.h"
 #include "gui/register/TfrmTargheSegnalate.h"
+#include "gui/access/TfrmCopiaSicurezza.h"
 #include "gui/access/TfrmImpostazioni.h"
 #include "gui/history/TfrmStorico.h"
 #include "gui/register/TfrmDatiPersonali.h"
@@ -158,6 +159,8 @@ QList<GuideSection> GuideSections()
           {QStringLiteral("Informazioni, riconoscimenti e sito"),
            QStringLiteral("mostrano le informazioni sul programma e i recapiti del produttore.")},
           {QStringLiteral("Impostazioni"), QStringLiteral("apre le impostazioni del programma.")},
+          {QStringLiteral("Copia di sicurezza"),
+           QStringLiteral("apre la finestra per creare una copia di sicurezza dei dati o ripristinarne una.")},
           {QStringLiteral("Esci"), QStringLiteral("chiude il programma.")}},
          overview.mid(overview.size() - 6)});
 
@@ -315,6 +318,19 @@ QList<GuideSection> GuideSections()
                       {QStringLiteral("Chiudi"), QStringLiteral("chiude la finestra.")}},
                      {}});
 
+    sections.append({QStringLiteral("Copia di sicurezza"),
+                     paragraphs(HelpBackup()),
+                     dialog<TfrmCopiaSicurezza>(ScreenId::StartMenu, {}, ProgramFolder()),
+                     {{QStringLiteral("Crea copia"),
+                       QStringLiteral("chiede la cartella in cui creare la copia, la crea, la rilegge e la controlla.")},
+                      {QStringLiteral("Ripristina copia"),
+                       QStringLiteral("chiede la cartella di una copia, la controlla, elenca i file che saranno "
+                                      "sostituiti e, alla conferma, mette i dati della copia al posto di quelli "
+                                      "attuali.")},
+                      {QStringLiteral("Guida"), QStringLiteral("apre la guida in linea delle copie di sicurezza.")},
+                      {QStringLiteral("Chiudi"), QStringLiteral("chiude la finestra.")}},
+                     {}});
+
     const QStringList fleet = paragraphs(HelpFleet());
     sections.append({QStringLiteral("Parco automezzi"),
                      fleet.mid(0, 5),
@@ -395,8 +411,10 @@ QList<GuideSection> GuideSections()
                          "(Flotta_Automezzi.pro) con le scadenze dei veicoli (Scadenze_Automezzi.dat), la "
                          "cartella Documenti_Allegati con i documenti allegati ai veicoli, i fogli di calcolo "
                          "esportati e questo manuale."),
-          QStringLiteral("Per fare una copia di sicurezza basta copiare l'intera cartella, per esempio su una "
-                         "chiavetta USB; dalla chiavetta il programma funziona allo stesso modo."),
+          QStringLiteral("Le copie di sicurezza si creano e si ripristinano dall'icona \"Copia di sicurezza\" del "
+                         "menu principale. Si può anche copiare l'intera cartella, per esempio su una chiavetta "
+                         "USB, quando nessuna postazione sta lavorando; dalla chiavetta il programma funziona "
+                         "allo stesso modo."),
           QStringLiteral("Più postazioni possono lavorare sugli stessi archivi condividendo la cartella in rete "
                          "locale: ogni azione apre l'archivio, legge o scrive ciò che serve e lo chiude, così "
                          "ogni postazione vede subito le schede inserite dalle altre. Quando due postazioni "

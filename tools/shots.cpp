@@ -7,6 +7,7 @@
 #include "gui/access/TfrmAvvio.h"
 #include "gui/kit/TfrmCalendario.h"
 #include "gui/access/TfrmCambiaPassword.h"
+#include "gui/access/TfrmCopiaSicurezza.h"
 #include "gui/help/HelpTopics.h"
 #include "gui/help/TfrmGuida.h"
 #include "gui/help/TfrmInfo.h"
@@ -179,6 +180,18 @@ int main(int argc, char *argv[])
     given.files[0] = QStringLiteral("libretto.pdf");
     given.descriptions[0] = QStringLiteral("Libretto di circolazione");
     shootDialog<TfrmAllegaCartella>(screen(ScreenId::Fleet), "allega_file", {}, given, nullptr);
+    // The backup window, as opened and once a copy of the sample fleet is made.
+    shootDialog<TfrmCopiaSicurezza>(screen(ScreenId::StartMenu), "copia_sicurezza", {}, ProgramFolder());
+    QTemporaryDir stick;
+    {
+        ScriptedDialogs script;
+        script.chosenFolders = {stick.path()};
+        shootDialog<TfrmCopiaSicurezza>(
+            screen(ScreenId::StartMenu), "copia_sicurezza_completata",
+            [](TfrmCopiaSicurezza &window) { window.findChild<QPushButton *>(QStringLiteral("btnCreaCopia"))->click(); },
+            ProgramFolder());
+    }
+    shootScreen(screen(ScreenId::StartMenu), "avvio_dopo_la_copia");
     SetProgramFolder(QString());
     shootDialog<TfrmCodFisc>(screen(ScreenId::Fleet), "codfisc", [](TfrmCodFisc &check) { check.SetCode("RSSMRA85T10A562S"); });
     shootDialog<TfrmPartitaIva>(screen(ScreenId::Fleet), "partitaiva",

@@ -3,7 +3,8 @@
 // files, the workstation's cache of the archives, the two record kinds and
 // their archives, cipher and password store, identifier checks, the
 // spreadsheet writers (.xls and .xlsx) and the export grids, the change
-// histories and the anonymisation of old years.
+// histories, the anonymisation of old years, and backup and restore of the
+// program folder.
 #include "core/storage/Environment.h"
 #include "core/storage/TextRules.h"
 #include "core/storage/Cp1252.h"
@@ -41,3 +42,4 @@
 #include "core/settings/Settings.h"
 #include "core/history/CardHistory.h"
 #include "core/register/YearAnonymisation.h"
+#include "core/backup/Backup.h"

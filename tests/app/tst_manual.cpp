@@ -75,7 +75,7 @@ private slots:
     // The help topics are the manual's text, and the windows are pictured.
     void topicsAndPictures()
     {
-        for (const HelpTopic &topic : {HelpStatistics(), HelpFleet(), HelpRegister()}) {
+        for (const HelpTopic &topic : {HelpStatistics(), HelpFleet(), HelpRegister(), HelpBackup()}) {
             const QString first = words(topic.text.split(QStringLiteral("\r\n\r\n")).first());
             QVERIFY2(m_text.contains(first), qPrintable(first));
         }

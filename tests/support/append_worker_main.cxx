@@ -1,7 +1,8 @@
 // Another workstation writing to a shared archive, one action per card as the
 // card editors do; used by the tests of several workstations at once.
-//   append_worker <archive> <worker> <cards>
-//       appends that many register cards
+//   append_worker <archive> <worker> <cards> [pause]
+//       appends that many register cards, waiting pause milliseconds
+//       between two (an operator's pace, so others work in between)
 //   append_worker <archive> <record size> append <worker> <cards>
 //       appends cards of that layout (1366 register, 3635 fleet); each card
 //       carries "<worker>-<i>" in Targa; prints "<worker>-<i> <card number>"
@@ -28,6 +29,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 template <class Record, std::size_t N>
@@ -116,11 +118,14 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     try {
-        if (argc == 4) {
+        if (argc == 4 || (argc == 5 && QLatin1String(argv[2]) != QLatin1String("flag"))) {
             const QString path = QString::fromLocal8Bit(argv[1]);
             const QString worker = QString::fromLocal8Bit(argv[2]);
             const int cards = atoi(argv[3]);
+            const unsigned long pause = argc == 5 ? std::strtoul(argv[4], nullptr, 10) : 0;
             for (int i = 0; i < cards; ++i) {
+                if (i > 0 && pause > 0)
+                    QThread::msleep(pause);
                 VisitRecord card;
                 card.DataEnt = QStringLiteral("01/02/2024");
                 card.OraEnt = QStringLiteral("08:00");

@@ -264,6 +264,9 @@ private slots:
         QFile statm(QStringLiteral("/proc/self/statm"));
         if (!statm.exists())
             QSKIP("the resident memory is read from /proc on Linux only");
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("AddressSanitizer holds freed memory back on purpose");
+#endif
         const auto residentMb = [&] {
             statm.open(QIODevice::ReadOnly);
             const qint64 pages = statm.readAll().split(' ').value(1).toLongLong();

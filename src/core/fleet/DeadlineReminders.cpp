@@ -147,7 +147,7 @@ DueDeadlines DeadlinesDue(const QString &fleetPath, const QDate &today, int noti
         return result;
     // The vehicles, each card read once; a card missing from the archive
     // leaves its line without a vehicle.
-    RecordFile fleet(fleetPath, VehicleRecord::Size);
+    RecordFile fleet(fleetPath, VehicleRecord::Size, RecordFile::Access::Read);
     const int cards = fleet.count();
     QHash<int, std::array<QString, 3>> vehicles;
     for (DueDeadline &due : result.due) {

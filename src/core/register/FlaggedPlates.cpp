@@ -60,19 +60,11 @@ QByteArray format(const FlaggedPlates::List &list)
     return bytes;
 }
 
-QString lockPath(const QString &path)
-{
-    return QFileInfo(path).dir().filePath(QLatin1String(FlaggedPlates::LockName));
-}
-
 // Reads the list as it is now, changes it and writes it whole, all under the
 // lock, so that two workstations changing it at once both keep their change.
 FlaggedPlates::List change(const QString &path, const std::function<void(FlaggedPlates::List &)> &edit)
 {
-    QFile lockFile(lockPath(path));
-    if (!lockFile.open(QIODevice::ReadWrite))
-        throw IoError(QStringLiteral("cannot open %1: %2").arg(lockFile.fileName(), lockFile.errorString()));
-    FileLock lock(lockFile);
+    SideFileLock lock(FlaggedPlates::LockPath(path));
     FlaggedPlates::List list = FlaggedPlates::Read(path);
     edit(list);
     QString reason;
@@ -99,6 +91,11 @@ bool samePlate(const QString &a, const QString &b)
 QString FlaggedPlates::Path()
 {
     return ProgramFolder() + QLatin1String(FileName);
+}
+
+QString FlaggedPlates::LockPath(const QString &path)
+{
+    return QFileInfo(path).dir().filePath(QLatin1String(LockName));
 }
 
 FlaggedPlates::List FlaggedPlates::Read(const QString &path)

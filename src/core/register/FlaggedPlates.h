@@ -24,6 +24,8 @@ inline constexpr const char *FileName = "Targhe_Segnalate.txt";
 // replaced by a new file and a lock on the old one would not hold).
 inline constexpr const char *LockName = "Targhe_Segnalate.lck";
 QString Path();
+// The lock file of the list at path (LockName beside it).
+QString LockPath(const QString &path = Path());
 
 struct List {
     QList<FlaggedPlate> plates;

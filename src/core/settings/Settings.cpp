@@ -5,7 +5,6 @@
 #include "core/storage/FileLock.h"
 #include "core/storage/IoError.h"
 
-#include <QFile>
 
 namespace {
 const QString Section = QStringLiteral("Impostazioni");
@@ -23,6 +22,11 @@ const Settings::Row *RowOf(const char *key)
 QString Settings::Path()
 {
     return ProgramFolder() + QLatin1String(FileName);
+}
+
+QString Settings::LockPath(const QString &settingsPath)
+{
+    return settingsPath + QStringLiteral(".lck");
 }
 
 const QList<Settings::Row> &Settings::Rows()
@@ -54,12 +58,7 @@ int Settings::Value(const char *key)
 
 void Settings::Store(const QMap<QString, int> &values)
 {
-    // The lock is taken on a file of its own: the settings file is replaced
-    // whole by each write, so a lock on it would not outlive the write.
-    QFile lockFile(Path() + QStringLiteral(".lck"));
-    if (!lockFile.open(QIODevice::ReadWrite))
-        throw IoError(QStringLiteral("cannot open %1: %2").arg(lockFile.fileName(), lockFile.errorString()));
-    FileLock lock(lockFile);
+    SideFileLock lock(LockPath());
     try {
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             WriteIniKey(Path(), Section, it.key(), QString::number(it.value()));

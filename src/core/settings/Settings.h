@@ -10,6 +10,10 @@
 namespace Settings {
 inline constexpr const char *FileName = "Impostazioni.ini";
 QString Path();
+// The lock taken while the settings file at settingsPath is changed
+// ("Impostazioni.ini.lck" beside it): the file is replaced whole by each
+// write, so a lock on it would not outlive the write.
+QString LockPath(const QString &settingsPath = Path());
 
 // The longest a vehicle may stay inside, in hours; 0 = no limit.
 inline constexpr const char *MaxHoursInside = "PermanenzaMassimaOre";

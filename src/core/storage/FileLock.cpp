@@ -68,3 +68,12 @@ FileLock::~FileLock()
 {
     unlock(m_file);
 }
+
+SideFileLock::SideFileLock(const QString &lockPath, bool required)
+    : m_file(lockPath)
+{
+    if (m_file.open(QIODevice::ReadWrite))
+        m_lock.emplace(m_file);
+    else if (required)
+        throw IoError(QStringLiteral("cannot open %1: %2").arg(lockPath, m_file.errorString()));
+}

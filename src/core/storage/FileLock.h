@@ -5,10 +5,10 @@
 // bounded time and then gives up with ArchiveBusy, before anything is written;
 // any other failure to lock is raised as IoError. The wait is told to the
 // storage listener (StorageEvents), so the window can show it.
+#include <QFile>
 #include <QString>
 #include <chrono>
-
-class QFile;
+#include <optional>
 
 class FileLock
 {
@@ -34,6 +34,26 @@ private:
     static void unlock(QFile &file);
 
     QFile &m_file;
+};
+
+// The lock of a file replaced whole by each change (the flagged plates, the
+// settings): a lock on the file itself would not outlive its replacement, so
+// it is taken on a lock file of its own beside it, created when missing, and
+// held for the lifetime of this object. IoError when the lock file cannot be
+// opened for writing, unless the lock is not required (a read-only folder,
+// where nobody can change the file): then nothing is held. ArchiveBusy as
+// FileLock.
+class SideFileLock
+{
+public:
+    explicit SideFileLock(const QString &lockPath, bool required = true);
+    SideFileLock(const SideFileLock &) = delete;
+    SideFileLock &operator=(const SideFileLock &) = delete;
+    bool held() const { return m_lock.has_value(); }
+
+private:
+    QFile m_file;
+    std::optional<FileLock> m_lock;
 };
 
 // The wait in force (DefaultWait unless replaced).

@@ -1,6 +1,7 @@
 #include "gui/access/TfrmAvvio.h"
 #include "ui_TfrmAvvio.h"
 
+#include "core/backup/Backup.h"
 #include "core/fleet/DeadlineReminders.h"
 #include "core/fleet/FleetArchive.h"
 #include "core/settings/Settings.h"
@@ -14,6 +15,7 @@
 #include "gui/help/TfrmGuida.h"
 #include "gui/help/TfrmInfo.h"
 #include "gui/help/TfrmSplash.h"
+#include "gui/access/TfrmCopiaSicurezza.h"
 #include "gui/access/TfrmImpostazioni.h"
 #include "gui/kit/WindowKit.h"
 
@@ -36,6 +38,7 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
                            {"imgCopyright", "Riconoscimenti"},
                            {"imgSito", "Sito web"},
                            {"imgImpostazioni", "Impostazioni"},
+                           {"imgCopiaSicurezza", "Copia di sicurezza"},
                            {"imgEsci", "Esci"}});
 
     connect(ui->imgRegistro, &ClickableLabel::clicked, this, &TfrmAvvio::imgRegistroClick);
@@ -48,7 +51,9 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     connect(ui->imgSito, &ClickableLabel::clicked, this, &TfrmAvvio::imgSitoClick);
     connect(ui->imgImpostazioni, &ClickableLabel::clicked, this, &TfrmAvvio::imgImpostazioniClick);
     connect(ui->imgEsci, &ClickableLabel::clicked, this, &TfrmAvvio::imgEsciClick);
+    connect(ui->imgCopiaSicurezza, &ClickableLabel::clicked, this, &TfrmAvvio::imgCopiaSicurezzaClick);
     connect(ui->lblScadenze, &ClickableLabel::clicked, this, &TfrmAvvio::lblScadenzeClick);
+    connect(ui->lblCopiaSicurezza, &ClickableLabel::clicked, this, &TfrmAvvio::imgCopiaSicurezzaClick);
 }
 
 TfrmAvvio::~TfrmAvvio() = default;
@@ -60,6 +65,7 @@ void TfrmAvvio::FormShow()
     ui->imgAutoparco->setVisible(fleet);
     ui->btnAutoparco->setVisible(fleet);
     ShowDeadlineReminder();
+    ShowBackupReminder();
 }
 
 namespace {
@@ -86,6 +92,16 @@ void TfrmAvvio::ShowDeadlineReminder()
     ui->lblScadenze->setText(text);
     ui->lblScadenze->setAccessibleName(text);
     ui->lblScadenze->setVisible(!text.isEmpty());
+}
+
+// The line of the backups: none yet, or the last one older than a week;
+// read again each time the menu is shown and after the backup window.
+void TfrmAvvio::ShowBackupReminder()
+{
+    const QString text = BackupReminderText(LastBackupTime(ProgramFolder()), CurrentDateTime().date());
+    ui->lblCopiaSicurezza->setText(text);
+    ui->lblCopiaSicurezza->setAccessibleName(text);
+    ui->lblCopiaSicurezza->setVisible(!text.isEmpty());
 }
 
 void TfrmAvvio::lblScadenzeClick()
@@ -142,6 +158,17 @@ void TfrmAvvio::imgImpostazioniClick()
 {
     TfrmImpostazioni dialog(this);
     Dialogs::RunModal(&dialog);
+}
+
+void TfrmAvvio::imgCopiaSicurezzaClick()
+{
+    {
+        TfrmCopiaSicurezza dialog(this, ProgramFolder());
+        Dialogs::RunModal(&dialog);
+    }
+    // A restore brings back the copy's deadlines and settings too.
+    ShowDeadlineReminder();
+    ShowBackupReminder();
 }
 
 void TfrmAvvio::imgEsciClick()

@@ -1,7 +1,7 @@
 #pragma once
 // The start menu: a maximised screen with a centred panel of pictures that
 // lead to the gate register, the company fleet, help, information, credits,
-// the maker's web site, the settings and the end of the program.
+// the maker's web site, the settings, the backups and the end of the program.
 #include "gui/kit/ScreenWindow.h"
 
 #include <functional>
@@ -34,9 +34,11 @@ private:
     void imgGuidaClick();
     void imgSitoClick();
     void imgImpostazioniClick();
+    void imgCopiaSicurezzaClick();
     void imgEsciClick();
     void ShowDeadlineReminder();
     void lblScadenzeClick();
+    void ShowBackupReminder();
 
     std::unique_ptr<Ui::TfrmAvvio> ui;
     std::function<void(int cardNumber)> m_openVehicle;

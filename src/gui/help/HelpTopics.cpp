@@ -201,8 +201,9 @@ HelpTopic HelpStartMenu()
                        "programma, comuni a tutte le postazioni, come la permanenza massima "
                        "di un veicolo all'interno."),
         QStringLiteral("Il programma funziona anche da una chiavetta USB: basta copiarvi la "
-                       "sua cartella. Copiare la cartella è anche il modo più rapido per fare "
-                       "una copia di sicurezza di tutti gli archivi."),
+                       "sua cartella. L'icona \"Copia di sicurezza\" del menu principale crea "
+                       "una copia controllata di tutti i dati, anche mentre le altre postazioni "
+                       "lavorano, e la ripristina quando serve."),
         QStringLiteral("Varcanto è semplice da usare: bastano pochi minuti per imparare a "
                        "compilare le schede e a consultare gli archivi."),
     };
@@ -273,4 +274,41 @@ HelpTopic HelpStatistics()
 {
     return { QStringLiteral("Grafici statistici dei transiti dei veicoli."),
              joinParagraphs(statisticsParagraphs()) };
+}
+
+HelpTopic HelpBackup()
+{
+    const QStringList paragraphs = {
+        QStringLiteral("L'icona \"Copia di sicurezza\" del menu principale apre la finestra delle "
+                       "copie di sicurezza. Una copia raccoglie in una nuova cartella tutti i dati "
+                       "del programma: gli archivi del registro di ogni anno, l'archivio del parco "
+                       "automezzi con le scadenze, le targhe segnalate, la password, le impostazioni, "
+                       "gli storici delle modifiche e i documenti allegati. Il programma, i fogli di "
+                       "calcolo esportati e la guida non vengono copiati."),
+        QStringLiteral("\"Crea copia\" chiede in quale cartella crearla, per esempio una chiavetta "
+                       "USB o una cartella di rete, e vi crea la cartella "
+                       "Varcanto_copia_aaaa-mm-gg_hhmm con la data e l'ora della copia. Ogni archivio "
+                       "viene copiato mentre nessuna postazione lo sta scrivendo, così la copia è "
+                       "coerente anche se le altre postazioni continuano a lavorare: un salvataggio "
+                       "che arriva in quel momento attende qualche istante. Al termine il programma "
+                       "rilegge la copia e la controlla, poi indica quanti file contiene e quanto "
+                       "occupa; se qualcosa non va lo segnala, e non lascia alcuna copia incompleta."),
+        QStringLiteral("Nella cartella della copia il file MANIFEST.sha256 riporta il codice di "
+                       "controllo (SHA-256) di ogni file. La copia si può controllare anche senza il "
+                       "programma: su Linux, dalla cartella della copia, con il comando "
+                       "sha256sum -c MANIFEST.sha256."),
+        QStringLiteral("\"Ripristina copia\" chiede la cartella della copia (quella il cui nome "
+                       "inizia con Varcanto_copia_) e la controlla per intero: una copia danneggiata "
+                       "viene rifiutata, indicando il primo file che non corrisponde. Poi il programma "
+                       "elenca i file che verranno sostituiti e chiede conferma. I file attuali non "
+                       "vengono cancellati: sono spostati nella cartella "
+                       "Varcanto_prima_del_ripristino_aaaa-mm-gg_hhmm della cartella del programma, e "
+                       "al loro posto vengono messi quelli della copia. Prima di ripristinare conviene "
+                       "chiudere il programma nelle altre postazioni."),
+        QStringLiteral("Il menu principale ricorda le copie: se non ne è mai stata fatta una scrive "
+                       "\"Nessuna copia di sicurezza.\", e se l'ultima ha più di sette giorni ne "
+                       "indica la data e quanti giorni sono passati. Un clic sull'avviso apre la "
+                       "finestra delle copie di sicurezza."),
+    };
+    return { QStringLiteral("Copia di sicurezza e ripristino."), joinParagraphs(paragraphs) };
 }

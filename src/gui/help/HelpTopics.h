@@ -15,3 +15,4 @@ HelpTopic HelpStatistics();       // title "Grafici statistici dei transiti dei 
 HelpTopic HelpFleet();            // title "Applicazione Parco Automezzi."
 HelpTopic HelpFleetExport();      // title "Esportazione archivio parco automezzi in Microsoft Excel."
 HelpTopic HelpDeadlines();        // title "Scadenze degli automezzi." (the vehicle's deadlines and the reminders)
+HelpTopic HelpBackup();           // title "Copia di sicurezza e ripristino."

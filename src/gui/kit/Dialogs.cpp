@@ -149,6 +149,13 @@ QString Dialogs::OpenFile(QWidget *parent, const QString &caption, const QString
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
+QString Dialogs::ChooseFolder(QWidget *parent, const QString &caption, const QString &folder)
+{
+    if (g_script)
+        return g_script->chosenFolders.isEmpty() ? QString() : g_script->chosenFolders.takeFirst();
+    return QFileDialog::getExistingDirectory(parent, caption, folder, QFileDialog::ShowDirsOnly);
+}
+
 std::optional<SaveFileChoice> Dialogs::SaveFile(QWidget *parent, const QString &caption, const QString &proposedPath,
                                                 const QStringList &filters)
 {

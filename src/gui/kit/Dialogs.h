@@ -47,6 +47,8 @@ UnsavedAnswer AskSaveChanges(QWidget *parent);
 std::optional<QString> Input(QWidget *parent, const QString &caption, const QString &prompt, const QString &value);
 // A file-open dialog; empty text when cancelled.
 QString OpenFile(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
+// A folder-choice dialog opened on folder; empty text when cancelled.
+QString ChooseFolder(QWidget *parent, const QString &caption, const QString &folder);
 // A file-save dialog opened on proposedPath, offering the file types of
 // filters (the first chosen at first); a name typed without an extension gets
 // the chosen type's, and an existing file is replaced only when the user
@@ -98,6 +100,8 @@ public:
     QList<std::optional<QString>> inputs;
     // Files chosen in the next file-open dialogs; default cancel.
     QStringList openFiles;
+    // Folders chosen in the next folder-choice dialogs; default cancel.
+    QStringList chosenFolders;
     // Every file-save dialog shown, in order.
     QList<ShownSaveDialog> saveDialogs;
     // Answers to the next file-save dialogs (nullopt = cancelled); when none

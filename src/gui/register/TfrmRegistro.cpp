@@ -135,7 +135,12 @@ TfrmRegistro::TfrmRegistro(QWidget *parent)
     connect(ui->txtTarga, &QLineEdit::editingFinished, this, &TfrmRegistro::txtTargaExit);
 }
 
-TfrmRegistro::~TfrmRegistro() = default;
+TfrmRegistro::~TfrmRegistro()
+{
+    // Destroyed while the plate has the focus, the field would report
+    // leaving it to a window already half gone.
+    disconnect(ui->txtTarga, nullptr, this, nullptr);
+}
 
 void TfrmRegistro::OpenYear(const QString &year)
 {
