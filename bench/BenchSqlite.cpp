@@ -13,6 +13,15 @@ void SqliteFailed(sqlite3 *db, const char *what)
 }
 
 namespace {
+// Binds the text of each column's field of the record, from parameter first on.
+void bindRecord(sqlite3_stmt *row, const QList<SqliteColumn> &columns, const char *record, int first)
+{
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QByteArray text = LoadAnsiField(record + columns[i].offset, columns[i].capacity).toUtf8();
+        sqlite3_bind_text(row, int(i) + first, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+}
+
 void exec(sqlite3 *db, const QByteArray &sql)
 {
     if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -39,10 +48,7 @@ void CopyIntoSqlite(const QString &archive, int recordSize, const QList<SqliteCo
     if (sqlite3_prepare_v2(db, (insert + ')').constData(), -1, &row, nullptr) != SQLITE_OK)
         SqliteFailed(db, "prepare insert");
     ScanArchive(archive, recordSize, [&](int, const char *record) {
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            const QByteArray text = LoadAnsiField(record + columns[i].offset, columns[i].capacity).toUtf8();
-            sqlite3_bind_text(row, int(i) + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
+        bindRecord(row, columns, record, 1);
         if (sqlite3_step(row) != SQLITE_DONE)
             SqliteFailed(db, "insert");
         sqlite3_reset(row);
@@ -80,10 +86,7 @@ void SqliteStoreRow(sqlite3 *db, const char *table, const QList<SqliteColumn> &c
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &row, nullptr) != SQLITE_OK)
         SqliteFailed(db, sql.constData());
     sqlite3_bind_int64(row, 1, rowid);
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        const QByteArray text = LoadAnsiField(record + columns[i].offset, columns[i].capacity).toUtf8();
-        sqlite3_bind_text(row, int(i) + 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    }
+    bindRecord(row, columns, record, 2);
     if (sqlite3_step(row) != SQLITE_DONE)
         SqliteFailed(db, "store a row");
     sqlite3_finalize(row);
