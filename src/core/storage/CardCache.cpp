@@ -103,18 +103,6 @@ const QList<int> *CachedCards::CardsWith(int offset, QByteArrayView value) const
     return found == m_indexes->byField[f].cend() ? &none : &*found;
 }
 
-QByteArray CachedCards::compact(const char *record) const
-{
-    const QList<CardLayout::Field> &fields = m_layout->fields;
-    QByteArray card(fields.size(), '\0');
-    for (int k = 0; k < fields.size(); ++k) {
-        const QByteArrayView text = TrimmedFieldBytes(record, fields[k].offset, fields[k].capacity);
-        card[k] = char(text.size());
-        card.append(text);
-    }
-    return card;
-}
-
 void CachedCards::Reserve(int cards, qsizetype bytesPerCard)
 {
     m_pool.reserve(m_pool.size() + qsizetype(cards) * bytesPerCard);
@@ -130,7 +118,7 @@ void CachedCards::Reserve(int cards, qsizetype bytesPerCard)
 #endif
 }
 
-void CachedCards::Append(const char *record)
+qsizetype CachedCards::write(const char *record)
 {
     // Written straight into the pool, 16 bytes at a time where the record
     // and the pool have room past the text (the bytes copied beyond it are
@@ -160,7 +148,12 @@ void CachedCards::Append(const char *record)
         text += size;
     }
     m_pool.resize(text - m_pool.constData());
-    m_starts.append(at);
+    return at;
+}
+
+void CachedCards::Append(const char *record)
+{
+    m_starts.append(write(record));
     if (m_indexes)
         indexCard(Count() - 1, true);
 }
@@ -182,9 +175,7 @@ void CachedCards::Replace(int index, const char *record)
     if (m_indexes)
         indexCard(index, false);
     m_replaced += cardBytes(m_pool.constData() + m_starts[index], fieldCount);
-    const QByteArray card = compact(record);
-    m_starts[index] = m_pool.size();
-    m_pool.append(card);
+    m_starts[index] = write(record);
     if (m_indexes)
         indexCard(index, true);
     // Cards written again leave their old copies behind; past half the pool

@@ -67,7 +67,8 @@ public:
     bool Unpack(const QByteArray &packed, int count);
 
 private:
-    QByteArray compact(const char *record) const;
+    // Writes the card at the end of the pool; where it starts.
+    qsizetype write(const char *record);
     struct Indexes;
     Indexes &indexes();
     void indexCard(int index, bool add);
