@@ -13,6 +13,15 @@ void SqliteFailed(sqlite3 *db, const char *what)
 }
 
 namespace {
+// Binds the text of each column's field of the record, from parameter first on.
+void bindRecord(sqlite3_stmt *row, const QList<SqliteColumn> &columns, const char *record, int first)
+{
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QByteArray text = LoadAnsiField(record + columns[i].offset, columns[i].capacity).toUtf8();
+        sqlite3_bind_text(row, int(i) + first, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+}
+
 void exec(sqlite3 *db, const QByteArray &sql)
 {
     if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -39,10 +48,7 @@ void CopyIntoSqlite(const QString &archive, int recordSize, const QList<SqliteCo
     if (sqlite3_prepare_v2(db, (insert + ')').constData(), -1, &row, nullptr) != SQLITE_OK)
         SqliteFailed(db, "prepare insert");
     ScanArchive(archive, recordSize, [&](int, const char *record) {
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            const QByteArray text = LoadAnsiField(record + columns[i].offset, columns[i].capacity).toUtf8();
-            sqlite3_bind_text(row, int(i) + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
+        bindRecord(row, columns, record, 1);
         if (sqlite3_step(row) != SQLITE_DONE)
             SqliteFailed(db, "insert");
         sqlite3_reset(row);
@@ -51,6 +57,47 @@ void CopyIntoSqlite(const QString &archive, int recordSize, const QList<SqliteCo
     sqlite3_finalize(row);
     exec(db, "COMMIT");
     sqlite3_close(db);
+}
+
+void CopySqlite(const QString &database, const QString &copy, const QList<QByteArray> &statements)
+{
+    QFile::remove(copy);
+    if (!QFile::copy(database, copy)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(database));
+        std::exit(1);
+    }
+    sqlite3 *db = OpenSqliteForWriting(copy);
+    for (const QByteArray &sql : statements)
+        exec(db, sql);
+    sqlite3_close(db);
+}
+
+void SqliteStoreRow(sqlite3 *db, const char *table, const QList<SqliteColumn> &columns, qint64 rowid,
+                    const char *record)
+{
+    QByteArray sql = QByteArray("INSERT OR REPLACE INTO ") + table + " (rowid";
+    QByteArray values = "?";
+    for (const SqliteColumn &c : columns) {
+        sql += QByteArray(", ") + c.name;
+        values += ", ?";
+    }
+    sql += ") VALUES (" + values + ')';
+    sqlite3_stmt *row = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &row, nullptr) != SQLITE_OK)
+        SqliteFailed(db, sql.constData());
+    sqlite3_bind_int64(row, 1, rowid);
+    bindRecord(row, columns, record, 2);
+    if (sqlite3_step(row) != SQLITE_DONE)
+        SqliteFailed(db, "store a row");
+    sqlite3_finalize(row);
+}
+
+sqlite3 *OpenSqliteForWriting(const QString &database)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(database.toUtf8().constData(), &db) != SQLITE_OK)
+        SqliteFailed(db, "open");
+    return db;
 }
 
 sqlite3 *OpenSqlite(const QString &database)

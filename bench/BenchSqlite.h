@@ -27,6 +27,15 @@ QList<SqliteColumn> SqliteColumnsOf(const std::array<FieldSpec<Record>, N> &fiel
 // Copies every record of the archive into table of a fresh database file.
 void CopyIntoSqlite(const QString &archive, int recordSize, const QList<SqliteColumn> &columns, const char *table,
                     const QString &database);
+// Copies database into copy and runs each statement on the copy (the
+// indexes a program built on SQLite would keep).
+void CopySqlite(const QString &database, const QString &copy, const QList<QByteArray> &statements);
+// Puts the record (raw bytes) into table as row rowid, replacing the row
+// there, as a program built on SQLite would save a card.
+void SqliteStoreRow(sqlite3 *db, const char *table, const QList<SqliteColumn> &columns, qint64 rowid,
+                    const char *record);
+// Opens the database for writing; stops the benchmark on failure.
+sqlite3 *OpenSqliteForWriting(const QString &database);
 // Opens the database read-only; stops the benchmark on failure.
 sqlite3 *OpenSqlite(const QString &database);
 // Stops the benchmark with SQLite's message.

@@ -6,6 +6,8 @@
 namespace {
 QString figure(double value, BenchRow::Unit unit)
 {
+    if (unit == BenchRow::Unit::Bytes && value < 1e6)
+        return QStringLiteral("%1 kB").arg(value / 1e3, 0, 'f', 1);
     if (unit == BenchRow::Unit::Bytes)
         return QStringLiteral("%1 MB").arg(value / 1e6, 0, 'f', 1);
     return QStringLiteral("%1 s").arg(value, 0, 'f', value < 0.1 ? 4 : 3);
@@ -32,6 +34,18 @@ QString resultText(const BenchRow &row, double ratio)
 }
 } // namespace
 
+BenchRow MakeBenchRow(const QString &cache, const QString &operation, double value,
+                      const QList<BenchComparison> &comparisons, double ratioGoal)
+{
+    BenchRow r;
+    r.cache = cache;
+    r.operation = operation;
+    r.value = value;
+    r.comparisons = comparisons;
+    r.ratioGoal = ratioGoal;
+    return r;
+}
+
 void BenchTable::Add(const BenchRow &row)
 {
     m_rows.append(row);
@@ -48,7 +62,9 @@ void BenchTable::Print() const
         const double ratio = row.comparisons.isEmpty() || row.comparisons.first().value <= 0
             ? 0
             : row.value / row.comparisons.first().value;
-        const QString ratioText = ratio > 0 ? QStringLiteral("%1x").arg(ratio, 0, 'f', 2) : QString();
+        const QString ratioText = ratio <= 0 ? QString()
+            : ratio < 0.01                  ? QStringLiteral("%1x").arg(ratio, 0, 'g', 2)
+                                            : QStringLiteral("%1x").arg(ratio, 0, 'f', 2);
         std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", qPrintable(row.cache), qPrintable(row.operation),
                     qPrintable(figure(row.value, row.unit)), qPrintable(compared.join(QStringLiteral("; "))),
                     qPrintable(ratioText), qPrintable(goalText(row)), qPrintable(resultText(row, ratio)));

@@ -23,6 +23,9 @@ struct BenchRow {
     double absoluteGoal = 0; // value at most this; 0: none
 };
 
+BenchRow MakeBenchRow(const QString &cache, const QString &operation, double value,
+                      const QList<BenchComparison> &comparisons, double ratioGoal = 0);
+
 class BenchTable
 {
 public:

@@ -16,6 +16,7 @@
 #include "varcanto_core.h"
 #include "gui/kit/CardList.h"
 
+#include "BenchCache.h"
 #include "BenchSqlite.h"
 #include "BenchSupport.h"
 #include "BenchTable.h"
@@ -48,13 +49,7 @@ struct Bench {
     BenchRow row(const QString &operation, double value, const QList<BenchComparison> &comparisons,
                  double ratioGoal = 0) const
     {
-        BenchRow r;
-        r.cache = cache;
-        r.operation = operation;
-        r.value = value;
-        r.comparisons = comparisons;
-        r.ratioGoal = ratioGoal;
-        return r;
+        return MakeBenchRow(cache, operation, value, comparisons, ratioGoal);
     }
     void add(const QString &operation, double value, const QList<BenchComparison> &comparisons,
              double ratioGoal = 0)
@@ -370,6 +365,78 @@ void memoryRow(Bench &b, const QString &file, const QString &what)
     b.table.Add(row);
 }
 
+// Every list, search, the recall and the statistics, for the rows of the
+// cache, each with SQLite's query on copies of the same rows with the entry
+// and exit dates indexed (the other workstation writes into those copies).
+QList<CacheOperation> cacheOperations(const Bench &b, const QString &yearDb, const QString &previousDb,
+                                      const QString &fleetDb)
+{
+    const QByteArray day = "'" + Today.toUtf8() + "'";
+    const auto lines = [&](RegisterList list) {
+        return [&b, list] { return int(CollectRegisterList(b.year, list, Today).lines.size()); };
+    };
+    const auto sqliteLines = [](const QString &db, const QByteArray &sql, const QByteArray &like = {}) {
+        return [db, sql, like] { return SqliteRows(db, sql, like); };
+    };
+    QList<CacheOperation> ops;
+    ops.append({QStringLiteral("daily list \"entrati oggi\" %1").arg(Today), lines(RegisterList::EnteredToday),
+                sqliteLines(yearDb, linesQuery(EnteredTodayLine, "visite", "DataEnt = " + day)), {b.year}, true, true});
+    ops.append({QStringLiteral("daily list \"usciti oggi\" %1").arg(Today), lines(RegisterList::LeftToday),
+                sqliteLines(yearDb, linesQuery(LeftTodayLine, "visite", "DataUsc = " + day)), {b.year}, true, true});
+    ops.append({QStringLiteral("daily list \"non usciti\""), lines(RegisterList::NotLeft),
+                sqliteLines(yearDb, linesQuery(NotLeftLine, "visite", "DataUsc = ''")), {b.year}, true, true});
+    for (const auto &[field, index, needle] :
+         {std::tuple{"Targa", 3, QStringLiteral("xk")}, std::tuple{"Note", 9, QStringLiteral("portineria")}}) {
+        RegisterCriteria criteria;
+        criteria.text[index] = needle;
+        ops.append({QStringLiteral("register search, %1 contains \"%2\"").arg(QLatin1String(field), needle),
+                    [&b, criteria] { return int(SearchRegister(b.year, criteria).lines.size()); },
+                    sqliteLines(yearDb, linesQuery(SearchLine, "visite", QByteArray(field) + " LIKE ?1"),
+                                "%" + needle.toUtf8() + "%"),
+                    {b.year}, true});
+    }
+    // A plate of neither year: both archives are read, in SQLite both tables.
+    const QByteArray plate = "SELECT rowid, * FROM visite WHERE replace(replace(replace(upper(Targa), ' ', ''), '-', ''), "
+                             "'.', '') = 'ZZ99ZZ' ORDER BY rowid DESC LIMIT 1";
+    ops.append({QStringLiteral("plate recall, a plate of neither year"),
+                [&b] { return RecallPlate(b.year, QStringLiteral("zz 99-zz")).latest ? 1 : 0; },
+                [=] {
+                    const int found = SqliteRows(yearDb, plate);
+                    return found ? found : SqliteRows(previousDb, plate);
+                },
+                {b.year, b.previousYear}, true});
+    ops.append({QStringLiteral("statistics: monthly counts of the year"),
+                [&b] {
+                    int cards = 0;
+                    for (const int n : CountMonthlyTransits(b.year, QStringLiteral("2021")))
+                        cards += n;
+                    return cards;
+                },
+                [=] {
+                    sqlite3 *db = OpenSqlite(yearDb);
+                    sqlite3_stmt *query = nullptr;
+                    const char *sql = "SELECT substr(DataEnt, 4, 2), count(*) FROM visite WHERE substr(DataEnt, 7, 4) "
+                                      "= '2021' AND substr(DataEnt, 4, 2) BETWEEN '01' AND '12' GROUP BY 1";
+                    if (sqlite3_prepare_v2(db, sql, -1, &query, nullptr) != SQLITE_OK)
+                        SqliteFailed(db, sql);
+                    int cards = 0;
+                    while (sqlite3_step(query) == SQLITE_ROW)
+                        cards += sqlite3_column_int(query, 1);
+                    sqlite3_finalize(query);
+                    sqlite3_close(db);
+                    return cards;
+                },
+                {b.year}});
+    FleetCriteria make;
+    make.text[2] = QStringLiteral("FIAT");
+    ops.append({QStringLiteral("fleet search, make contains \"FIAT\""),
+                [&b, make] { return int(SearchFleet(b.fleet, make).lines.size()); },
+                sqliteLines(fleetDb, linesQuery(FleetLine, "flotta", "Marca LIKE '%FIAT%'")), {b.fleet}, true});
+    ops.append({QStringLiteral("available vehicles list"), [&b] { return int(AvailableVehicles(b.fleet).lines.size()); },
+                sqliteLines(fleetDb, linesQuery(FleetLine, "flotta", "trim(Disponibile) = 'Sì'")), {b.fleet}});
+    return ops;
+}
+
 QString loadAverage()
 {
     QFile file(QStringLiteral("/proc/loadavg"));
@@ -383,6 +450,8 @@ int main(int argc, char *argv[])
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.size() == 3 && arguments[0] == QLatin1String("--grid-memory"))
         return gridMemory(arguments[1], arguments[2]);
+    if (!arguments.isEmpty() && arguments[0] == QLatin1String("--changes"))
+        return WriteOtherWorkstationChanges(arguments);
 
     Bench b;
     b.folder = QDir::tempPath() + QStringLiteral("/varcanto-bench");
@@ -413,6 +482,8 @@ int main(int argc, char *argv[])
     SetColdCache(true, files);
     if (!warmOnly && DropPageCache())
         caches << QStringLiteral("cold");
+    // The rows above the cache's are walks of the archives, as before it.
+    CardCache::SetEnabled(false);
     for (const QString &cache : caches) {
         std::fprintf(stderr, "timing with a %s page cache\n", qPrintable(cache));
         b.cache = cache;
@@ -429,12 +500,32 @@ int main(int argc, char *argv[])
     memoryRow(b, QStringLiteral("memory.xls"), QStringLiteral(".xls file"));
     memoryRow(b, QStringLiteral("memory.xlsx"), QStringLiteral(".xlsx workbook"));
 
+    // The workstation's cache, last: the other workstation's saves change
+    // the archives (their copies in SQLite alike).
+    std::fprintf(stderr, "timing the cache of the archives\n");
+    const double yearMegabytes = double(QFile(b.year).size()) / 1e6;
+    const double fleetMegabytes = double(QFile(b.fleet).size()) / 1e6;
+    CardCache::SetEnabled(true);
+    const QString yearIndexed = b.folder + QStringLiteral("/2021-indici.sqlite");
+    const QString previousIndexed = b.folder + QStringLiteral("/2020-indici.sqlite");
+    const QString fleetCopy = b.folder + QStringLiteral("/flotta-copia.sqlite");
+    const QList<QByteArray> dates = {"CREATE INDEX entrata ON visite(DataEnt)", "CREATE INDEX uscita ON visite(DataUsc)"};
+    CopySqlite(b.yearDb, yearIndexed, dates);
+    CopyIntoSqlite(b.previousYear, VisitRecord::Size, SqliteColumnsOf(VisitFields), "visite", previousIndexed + ".tmp");
+    CopySqlite(previousIndexed + ".tmp", previousIndexed, dates);
+    CopySqlite(b.fleetDb, fleetCopy, {});
+    const CacheBenchFiles cacheFiles {b.folder, b.year, b.fleet, yearIndexed, fleetCopy,
+                                      {b.year, b.previousYear, b.fleet, yearIndexed, previousIndexed, fleetCopy}};
+    CacheRows(b.table, cacheFiles, cacheOperations(b, yearIndexed, previousIndexed, fleetCopy),
+              caches.contains(QStringLiteral("cold")));
+
     std::printf("%s, %s, %d cores, load average %s before and %s after; year archive %.1f MB (SQLite %.1f MB), "
-                "fleet %.1f MB (SQLite %.1f MB); best of %d runs (fleet and start: %d); %s\n\n",
+                "fleet %.1f MB (SQLite %.1f MB) before the other workstation's saves of the cache's rows; best of %d "
+                "runs (fleet and start: %d); %s\n\n",
                 qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)), qPrintable(QSysInfo::prettyProductName()),
                 QThread::idealThreadCount(), qPrintable(loadBefore), qPrintable(loadAverage()),
-                double(QFile(b.year).size()) / 1e6, double(QFile(b.yearDb).size()) / 1e6,
-                double(QFile(b.fleet).size()) / 1e6, double(QFile(b.fleetDb).size()) / 1e6, RegisterRuns, FleetRuns,
+                yearMegabytes, double(QFile(b.yearDb).size()) / 1e6, fleetMegabytes,
+                double(QFile(b.fleetDb).size()) / 1e6, RegisterRuns, FleetRuns,
                 caches.size() > 1 ? "page cache warm, then the files' pages dropped before each timing"
                                   : "page cache warm only");
     b.table.Print();

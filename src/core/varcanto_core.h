@@ -1,9 +1,10 @@
 #pragma once
 // Everything of Varcanto that needs no window: text rules, code page, record
-// files, the two record kinds and their archives, cipher and password store,
-// identifier checks, the spreadsheet writers (.xls and .xlsx) and the export
-// grids, the change histories, the anonymisation of old years, and backup
-// and restore of the program folder.
+// files, the workstation's cache of the archives, the two record kinds and
+// their archives, cipher and password store, identifier checks, the
+// spreadsheet writers (.xls and .xlsx) and the export grids, the change
+// histories, the anonymisation of old years, and backup and restore of the
+// program folder.
 #include "core/storage/Environment.h"
 #include "core/storage/TextRules.h"
 #include "core/storage/Cp1252.h"
@@ -11,6 +12,9 @@
 #include "core/storage/RecordLayout.h"
 #include "core/storage/RecordFile.h"
 #include "core/storage/ArchiveScan.h"
+#include "core/storage/FileReads.h"
+#include "core/storage/CardCache.h"
+#include "core/storage/CardScan.h"
 #include "core/storage/SpreadsheetExport.h"
 #include "core/storage/SpreadsheetXlsx.h"
 #include "core/storage/SpreadsheetFile.h"

@@ -1,4 +1,5 @@
 #include "gui/Startup.h"
+#include "core/storage/CardCache.h"
 
 #include "gui/access/TfrmAvvio.h"
 #include "gui/access/TfrmCambiaPassword.h"
@@ -86,5 +87,7 @@ int RunVarcanto(QApplication &app)
     ShowVarcanto(app);
     const int code = app.exec();
     DestroyWindows();
+    // What this workstation read of the archives, for its next start.
+    CardCache::Save();
     return code;
 }

@@ -2,14 +2,18 @@
 // sizes it hands over exactly the whole records, each once and in order, the
 // record-by-record reader agrees with it, and nothing in the file makes the
 // walk read outside the records. The daily lists, the searches (a criterion
-// taken from the file's own bytes), the available vehicles and the monthly
-// counts run over the same file: each line names a whole record once.
+// taken from the file's own bytes), the available vehicles, the monthly
+// counts and the recall run over the same file: each line names a whole
+// record once, and the workstation's cache of the file gives exactly what a
+// walk gives.
 #include "core/fleet/FleetLists.h"
 #include "core/fleet/VehicleRecord.h"
+#include "core/register/PlateRecall.h"
 #include "core/register/RegisterLists.h"
 #include "core/register/TransitStatistics.h"
 #include "core/register/VisitRecord.h"
 #include "core/storage/ArchiveScan.h"
+#include "core/storage/CardCache.h"
 #include "core/storage/Cp1252.h"
 #include "core/storage/RecordFile.h"
 
@@ -57,7 +61,8 @@ void walk(const QString &path, const QByteArray &bytes, int recordSize)
         std::abort();
 }
 
-void checkLines(const ListLines &list, int whole)
+// Checks the lines and keeps them in out, to compare the cache with the walk.
+void checkLines(const ListLines &list, int whole, QStringList &out)
 {
     QList<bool> seen(whole, false);
     for (const ListLine &line : list.lines) {
@@ -65,30 +70,38 @@ void checkLines(const ListLines &list, int whole)
             || line.text.isEmpty())
             std::abort();
         seen[line.cardNumber - 1] = true;
+        out << QString::number(line.cardNumber) + line.text;
     }
 }
 
-void lists(const QString &path, const QByteArray &bytes)
+QStringList lists(const QString &path, const QByteArray &bytes)
 {
+    QStringList out;
     // A criterion of up to three of the file's bytes, read as the code page.
     const QString criterion = FromCp1252(bytes.left(3));
     const int cards = int(bytes.size() / VisitRecord::Size);
     for (RegisterList list : {RegisterList::EnteredToday, RegisterList::LeftToday, RegisterList::NotLeft})
-        checkLines(CollectRegisterList(path, list, QStringLiteral("15/06/2021")), cards);
+        checkLines(CollectRegisterList(path, list, QStringLiteral("15/06/2021")), cards, out);
     RegisterCriteria card;
     card.text[bytes.isEmpty() ? 0 : uchar(bytes[0]) % 10] = criterion;
-    checkLines(SearchRegister(path, card), cards);
+    checkLines(SearchRegister(path, card), cards, out);
     int counted = 0;
-    for (int n : CountMonthlyTransits(path, QStringLiteral("2021")))
+    for (int n : CountMonthlyTransits(path, QStringLiteral("2021"))) {
         counted += n;
+        out << QString::number(n);
+    }
     if (counted < 0 || counted > cards)
         std::abort();
+    const PlateRecall recall = RecallPlate(path, criterion);
+    if (recall.latest)
+        out << QString::number(recall.latest->cardNumber) + recall.latest->card.Targa + recall.latest->card.Note;
 
     const int vehicles = int(bytes.size() / VehicleRecord::Size);
     FleetCriteria vehicle;
     vehicle.text[bytes.isEmpty() ? 0 : uchar(bytes[0]) % 10] = criterion;
-    checkLines(SearchFleet(path, vehicle), vehicles);
-    checkLines(AvailableVehicles(path), vehicles);
+    checkLines(SearchFleet(path, vehicle), vehicles, out);
+    checkLines(AvailableVehicles(path), vehicles, out);
+    return out;
 }
 } // namespace
 
@@ -107,6 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     walk(path, bytes, small);
     walk(path, bytes, VisitRecord::Size);
     walk(path, bytes, VehicleRecord::Size);
-    lists(path, bytes);
+    // The cache made afresh from this file, then the walk alone.
+    CardCache::Forget();
+    const QStringList cached = lists(path, bytes);
+    CardCache::SetEnabled(false);
+    const QStringList walked = lists(path, bytes);
+    CardCache::SetEnabled(true);
+    if (cached != walked)
+        std::abort();
     return 0;
 }

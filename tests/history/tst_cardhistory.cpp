@@ -171,6 +171,48 @@ private slots:
         QCOMPARE(CardFile::Count(path, VisitRecord::Size), 2);
         QCOMPARE(CardFile::Count(dir.path("aside.vis"), VisitRecord::Size), 1);
     }
+
+    // A reader following the history reads an entry's card, kind and hash
+    // without decoding the rest, and refuses what is no entry.
+    void anEntrysHeadReadsAsTheEntry()
+    {
+        HistoryEntry entry = CardHistory::EntryNow(12, QStringLiteral("modifica"), {{"Note", "a\tb", "c\\d"}});
+        const QByteArray line = CardHistory::ChainedLine(entry, CardHistory::ChainStart()).chopped(1);
+        CardHistory::EntryHead head;
+        QVERIFY(CardHistory::ParseHead(line, head));
+        QCOMPARE(head.cardNumber, 12);
+        QCOMPARE(head.kind, QByteArrayView("modifica"));
+        QCOMPARE(QString::fromLatin1(head.hash), entry.hash);
+        QCOMPARE(CardHistory::ChainHash(CardHistory::ChainStart(), head.text.toByteArray()), entry.hash);
+
+        QByteArray otherCard = line;
+        otherCard.replace("\t12\t", "\tdodici\t");
+        for (const QByteArray &bad : {QByteArray(), QByteArray("no tabs at all"), line.left(line.lastIndexOf('\t')),
+                                      line.chopped(1), otherCard})
+            QVERIFY2(!CardHistory::ParseHead(bad, head), bad.constData());
+    }
+
+    // An old copy that keeps no history writes a card between two saves: the
+    // second save enters that first, for the whole archive, and only then.
+    void aWriteWithoutHistoryIsEnteredByTheNextSave()
+    {
+        TempProgramFolder dir;
+        const QString path = dir.path("2025.vis");
+        WriteCardWithHistory(path, VisitRecord::Size, 0, visit("AA111AA").toBytes());
+        WriteCardWithHistory(path, VisitRecord::Size, 0, visit("BB222BB").toBytes());
+        QVERIFY(StampOf(path).modified < StampOf(HistoryPath(path)).modified);
+        CardFile::Rewrite(path, 1, visit("OLDCOPY").toBytes());
+        QVERIFY(StampOf(path).modified >= StampOf(HistoryPath(path)).modified);
+        WriteCardWithHistory(path, VisitRecord::Size, 2, visit("BB222BC").toBytes());
+        WriteCardWithHistory(path, VisitRecord::Size, 1, visit("AA111AB").toBytes());
+
+        QStringList kinds;
+        CardHistory::Walk(path, [&](int, const HistoryEntry &entry, bool chains) {
+            QVERIFY(chains);
+            kinds << QStringLiteral("%1 %2").arg(entry.cardNumber).arg(entry.kind);
+        });
+        QCOMPARE(kinds, (QStringList {"1 nuova", "2 nuova", "0 modifiche senza storico", "2 modifica", "1 modifica"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCardHistory)

@@ -1,5 +1,6 @@
 #include "TestFolder.h"
 
+#include "core/storage/CardCache.h"
 #include "core/storage/Environment.h"
 #include "core/storage/FileLock.h"
 
@@ -24,11 +25,20 @@ TempProgramFolder::TempProgramFolder()
                                             | QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup
                                             | QFileDevice::ExeGroup);
     SetProgramFolder(m_dir.path());
+    // The workstation's cache of the archives, on a disk of its own.
+    SetLocalCacheFolder(m_cacheDir.path());
 }
 
 TempProgramFolder::~TempProgramFolder()
 {
+    CardCache::Forget();
+    SetLocalCacheFolder(QString());
     SetProgramFolder(QString());
+}
+
+QString TempProgramFolder::localCacheFolder() const
+{
+    return m_cacheDir.path();
 }
 
 QString TempProgramFolder::folder() const

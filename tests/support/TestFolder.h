@@ -8,7 +8,9 @@
 #include <QString>
 #include <chrono>
 
-// A fresh program folder for one test; restored to the default on exit.
+// A fresh program folder for one test, and a fresh folder for the
+// workstation's cache of the archives; both restored to the default on exit,
+// and what the cache held in memory let go.
 class TempProgramFolder
 {
 public:
@@ -18,9 +20,11 @@ public:
     QByteArray bytes(const QString &name) const;
     void write(const QString &name, const QByteArray &bytes) const;
     QString folder() const;
+    QString localCacheFolder() const;
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_cacheDir;
 };
 
 // Pins the program's clock to the given moment for the lifetime of the object.

@@ -13,7 +13,13 @@
 //       Targa and gets "<worker>@<card number>" in Note
 //   append_worker <flagged plates file> flag <worker> <plates>
 //       flags that many plates "<worker>P<i>", one change at a time
+//   append_worker <archive> gate <worker> <actions> history|plain
+//       a gate's day on a register archive: each action appends a card or
+//       rewrites a stored one (its exit, plate or note), at random, with a
+//       pause of up to 2 ms between; "history" saves as the program does
+//       (with its history entry), "plain" as an old copy that keeps none
 #include "core/fleet/VehicleRecord.h"
+#include "core/history/CardHistory.h"
 #include "core/register/FlaggedPlates.h"
 #include "core/register/VisitRecord.h"
 #include "core/storage/ArchiveScan.h"
@@ -65,6 +71,47 @@ int run(const QString &path, int size, const std::array<FieldSpec<Record>, N> &f
     }
     return 0;
 }
+// The gate's day of the "gate" mode.
+int gate(const QString &path, const QString &worker, int actions, bool history)
+{
+    QRandomGenerator *rng = QRandomGenerator::global();
+    const QStringList days = {QStringLiteral("15/06/2026"), QStringLiteral("14/06/2026"), QStringLiteral("3/6/2026")};
+    const auto plate = [&] { return QStringLiteral("AB %1").arg(rng->bounded(40)); };
+    for (int i = 0; i < actions; ++i) {
+        const int count = CardFile::Count(path, VisitRecord::Size);
+        if (count == 0 || rng->bounded(3) == 0) {
+            VisitRecord card;
+            card.DataEnt = days.at(int(rng->bounded(days.size())));
+            card.OraEnt = QStringLiteral("08:%1").arg(rng->bounded(10, 60));
+            card.Veicolo = worker;
+            card.Targa = plate();
+            card.Conduttore = QStringLiteral("Driver %1").arg(i);
+            if (history)
+                WriteCardWithHistory(path, VisitRecord::Size, 0, card.toBytes());
+            else
+                CardFile::Append(path, card.toBytes());
+        } else {
+            const int number = int(rng->bounded(count)) + 1;
+            VisitRecord card = VisitRecord::fromBytes(CardFile::Read(path, VisitRecord::Size, number));
+            switch (rng->bounded(3)) {
+            case 0:
+                card.DataUsc = card.DataUsc.isEmpty() ? days.at(int(rng->bounded(days.size()))) : QString();
+                break;
+            case 1:
+                card.Targa = plate();
+                break;
+            default:
+                card.Note = worker + QLatin1Char('@') + QString::number(i);
+            }
+            if (history)
+                WriteCardWithHistory(path, VisitRecord::Size, number, card.toBytes());
+            else
+                CardFile::Rewrite(path, number, card.toBytes());
+        }
+        QThread::usleep(rng->bounded(2000));
+    }
+    return 0;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -99,6 +146,9 @@ int main(int argc, char *argv[])
                                    path);
             return 0;
         }
+        if (argc == 6 && QLatin1String(argv[2]) == QLatin1String("gate"))
+            return gate(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[3]), atoi(argv[4]),
+                        QLatin1String(argv[5]) == QLatin1String("history"));
         if (argc != 6)
             return 2;
         const QString path = QString::fromLocal8Bit(argv[1]);

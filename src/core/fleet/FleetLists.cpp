@@ -29,11 +29,20 @@ QList<FieldNeedle> needlesOf(const FleetCriteria &criteria)
     return FieldNeedles(VehicleFields, FleetSearchFields, criteria.text);
 }
 
+template <class Card>
+bool available(const Card &card)
+{
+    // Compared on the stored bytes ("Sì" is 'S' and 0xEC), blanks around
+    // them aside, without decoding the field of every vehicle.
+    return TrimmedFieldBytes(card, Disponibile) == QByteArrayView("S\xEC");
+}
+
 template <class Shows>
 ListLines collect(const QString &archivePath, const ScanProgress &progress, Shows shows)
 {
-    return CollectListLines(archivePath, VehicleRecord::Size, progress,
-                            [&](const char *record) { return shows(record) ? FleetListLine(record) : QString(); });
+    return CollectListLines(archivePath, VehicleLayout(), progress, [&](const auto &card) {
+        return shows(card) ? ListLineOf(card, FleetLine) : QString();
+    });
 }
 } // namespace
 
@@ -49,9 +58,7 @@ bool VehicleMatches(const char *record, const FleetCriteria &criteria)
 
 bool VehicleIsAvailable(const char *record)
 {
-    // Compared on the stored bytes ("Sì" is 'S' and 0xEC), blanks around
-    // them aside, without decoding the field of every vehicle.
-    return TrimmedFieldBytes(record, Disponibile) == QByteArrayView("S\xEC");
+    return available(record);
 }
 
 QString FleetListLine(const char *record)
@@ -62,12 +69,12 @@ QString FleetListLine(const char *record)
 ListLines SearchFleet(const QString &archivePath, const FleetCriteria &criteria, const ScanProgress &progress)
 {
     const QList<FieldNeedle> needles = needlesOf(criteria);
-    return collect(archivePath, progress, [&](const char *record) { return RecordMatches(record, needles); });
+    return collect(archivePath, progress, [&](const auto &card) { return RecordMatches(card, needles); });
 }
 
 ListLines AvailableVehicles(const QString &archivePath, const ScanProgress &progress)
 {
-    return collect(archivePath, progress, [](const char *record) { return VehicleIsAvailable(record); });
+    return collect(archivePath, progress, [](const auto &card) { return available(card); });
 }
 
 QString FleetFoundText(int lines)

@@ -1,9 +1,10 @@
 #pragma once
 // The fleet's lists of vehicles: the search on up to ten fields and the list
-// of the vehicles marked available. Both read the archive in one walk,
-// decoding only the fields they need, build one line per vehicle (the same
-// layout for both) and sort once.
-#include "core/storage/ArchiveScan.h"
+// of the vehicles marked available. Both read the archive in one scan (from
+// the workstation's cache, brought up to date first), decoding only the
+// fields they need, build one line per vehicle (the same layout for both)
+// and sort once.
+#include "core/storage/CardScan.h"
 #include "core/storage/ListRules.h"
 
 #include <QString>

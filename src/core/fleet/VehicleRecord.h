@@ -71,3 +71,10 @@ inline QByteArray VehicleRecord::toBytes() const
 {
     return EncodeRecord(*this, VehicleFields, Size);
 }
+
+// The layout as the workstation's cache of the archives reads it.
+inline const CardLayout &VehicleLayout()
+{
+    static const CardLayout layout = MakeCardLayout(VehicleFields, VehicleRecord::Size);
+    return layout;
+}

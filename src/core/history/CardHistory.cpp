@@ -4,6 +4,7 @@
 #include "core/register/VisitRecord.h"
 #include "core/storage/AnsiField.h"
 #include "core/storage/Environment.h"
+#include "core/storage/FileStamp.h"
 #include "core/storage/FileWrites.h"
 #include "core/storage/IoError.h"
 #include "core/storage/RecordFile.h"
@@ -171,6 +172,31 @@ bool CardHistory::ParseLine(const QByteArray &line, HistoryEntry &entry)
         entry.changes.append({unescaped(fields[i]), unescaped(fields[i + 1]), unescaped(fields[i + 2])});
     entry.hash = QString::fromLatin1(fields.last());
     return true;
+}
+
+bool CardHistory::ParseHead(QByteArrayView line, EntryHead &head)
+{
+    const qsizetype lastTab = line.lastIndexOf(Tab);
+    if (lastTab < 0)
+        return false;
+    head.text = line.first(lastTab);
+    head.hash = line.sliced(lastTab + 1);
+    // The fixed fields: date, time, workstation, user, card, kind.
+    QByteArrayView fields[FixedFields];
+    qsizetype at = 0;
+    for (QByteArrayView &field : fields) {
+        if (at > head.text.size())
+            return false;
+        qsizetype tab = head.text.indexOf(Tab, at);
+        if (tab < 0)
+            tab = head.text.size();
+        field = head.text.sliced(at, tab - at);
+        at = tab + 1;
+    }
+    bool number = false;
+    head.cardNumber = fields[4].toByteArray().toInt(&number);
+    head.kind = fields[5];
+    return number && head.cardNumber >= 0 && head.hash.size() == 64;
 }
 
 const QList<CardHistory::LabelledField> &CardHistory::FieldsOf(int recordSize)
@@ -355,13 +381,32 @@ int FirstAlteredHistoryEntry(const QString &archivePath)
 namespace {
 // The archive at archivePath, open for writing, with every card written to
 // it entered in its history under the same lock.
+//
+// A copy of the program that keeps no history (an old one) writes cards
+// that no entry names. So that this can be told: once its entry is written,
+// the archive's last write is set one second before the history's, and a
+// write without history leaves the archive later than (or as late as) its
+// history, whatever the file system's clock steps. The next save with
+// history finds it so before it writes, and enters it first as an entry of
+// its own for the whole archive; a workstation that keeps a cache of the
+// archive reads it from there.
 void journalInHistory(RecordFile &archive, const QString &archivePath, int recordSize)
 {
-    archive.setJournal([archivePath, recordSize](int index, const QByteArray &before, const QByteArray &after) {
+    archive.setJournal([archivePath, recordSize](int index, const QByteArray &before, const QByteArray &after,
+                                                 const FileStamp &archiveBefore) {
+        const FileStamp history = StampOf(HistoryPath(archivePath));
+        if (history.exists && history.size > 0 && archiveBefore.modified >= history.modified) {
+            HistoryEntry unrecorded =
+                CardHistory::EntryNow(0, QString::fromLatin1(CardHistory::WrittenWithout), {});
+            CardHistory::Append(archivePath, unrecorded);
+        }
         HistoryEntry entry =
             CardHistory::EntryNow(index + 1, QString::fromLatin1(before.isEmpty() ? CardHistory::NewCard : CardHistory::ChangedCard),
                                   CardHistory::Changes(recordSize, before, after));
         CardHistory::Append(archivePath, entry);
+        const FileStamp written = StampOf(HistoryPath(archivePath));
+        if (written.exists)
+            SetModified(archivePath, written.modified - 1000000000);
     });
 }
 } // namespace

@@ -6,8 +6,9 @@
 //
 //   date  time  workstation  user  card  kind  [label  old  new]...  hash
 //
-// date yyyy-MM-dd, time hh:mm:ss; kind "nuova", "modifica" or
-// "anonimizzazione"; for each field a new card fills or a change alters, its
+// date yyyy-MM-dd, time hh:mm:ss; kind "nuova", "modifica",
+// "anonimizzazione" or "modifiche senza storico" (card 0: the archive was
+// written by a copy that keeps no history since the entry before); for each field a new card fills or a change alters, its
 // label with the value before and after. In values a backslash is written
 // "\\", a tab "\t", a line feed "\n", a carriage return "\r". The hash is
 // the SHA-256 (lower-case hex) of the previous entry's hash (64 zeros for
@@ -15,6 +16,7 @@
 // hash: an entry edited, removed or moved no longer chains with the one
 // before it, and is found at that entry.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -43,6 +45,10 @@ namespace CardHistory {
 inline constexpr const char *NewCard = "nuova";
 inline constexpr const char *ChangedCard = "modifica";
 inline constexpr const char *Anonymised = "anonimizzazione";
+// Found by a save before its own entry: the archive had been written since
+// the entry before by a copy of the program that keeps no history (card 0:
+// which cards is not known).
+inline constexpr const char *WrittenWithout = "modifiche senza storico";
 // The hash the first entry of a chain follows.
 QString ChainStart();
 
@@ -55,6 +61,17 @@ QString ChainHash(const QString &previousHash, const QByteArray &text);
 QByteArray ChainedLine(HistoryEntry &entry, const QString &previousHash);
 // One line (without its line feed) read back; false when it is not an entry.
 bool ParseLine(const QByteArray &line, HistoryEntry &entry);
+// What a reader that follows the history as it grows needs of a line (the
+// cache of an archive): its card, its kind and its hash, and the text the
+// hash chains, read without decoding the rest. False when the line does not
+// hold them as an entry does.
+struct EntryHead {
+    int cardNumber = 0;
+    QByteArrayView kind; // as written (kinds need no escapes)
+    QByteArrayView hash;
+    QByteArrayView text; // the line up to the tab before its hash
+};
+bool ParseHead(QByteArrayView line, EntryHead &head);
 
 // The labels of the fields of a record of recordSize bytes (a card of the
 // register or of the fleet), with where each lies; empty for another size.

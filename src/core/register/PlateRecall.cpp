@@ -1,7 +1,7 @@
 #include "core/register/PlateRecall.h"
 
 #include "core/register/YearArchive.h"
-#include "core/storage/ArchiveScan.h"
+#include "core/storage/CardScan.h"
 #include "core/storage/PlateRules.h"
 #include "core/storage/TextRules.h"
 
@@ -12,24 +12,6 @@ namespace {
 constexpr auto &Targa = FieldNamed(VisitFields, "Targa");
 constexpr auto &DataUsc = FieldNamed(VisitFields, "DataUsc");
 constexpr auto &FleetTarga = FieldNamed(VehicleFields, "Targa");
-
-// The raw bytes of the last record found, decoded once at the end.
-struct Found {
-    int index = -1;
-    QByteArray bytes;
-    void keep(int at, const char *record, int size)
-    {
-        index = at;
-        bytes = QByteArray(record, size);
-    }
-};
-
-std::optional<RecalledCard> cardOf(const Found &found, bool previousYear)
-{
-    if (found.index < 0)
-        return std::nullopt;
-    return RecalledCard {found.index + 1, VisitRecord::fromBytes(found.bytes), previousYear};
-}
 } // namespace
 
 QString PreviousYearPath(const QString &yearPath)
@@ -50,36 +32,32 @@ PlateRecall RecallPlate(const QString &yearPath, const QString &plate)
     if (matcher.IsEmpty())
         return recall;
 
-    Found latest;
-    Found inside;
-    ScanArchive(yearPath, VisitRecord::Size, [&](int index, const char *record) {
-        if (matcher.Matches(TrimmedFieldBytes(record, Targa))) {
-            latest.keep(index, record, VisitRecord::Size);
-            if (FieldIsBlank(record, DataUsc))
-                inside.keep(index, record, VisitRecord::Size);
+    ScanCards(yearPath, VisitLayout(), [&](int index, const auto &card) {
+        if (matcher.Matches(TrimmedFieldBytes(card, Targa))) {
+            recall.latest = RecalledCard {index + 1, DecodeCard(card, VisitFields), false};
+            if (FieldIsBlank(card, DataUsc))
+                recall.stillInside = recall.latest;
         }
         return true;
     });
-    recall.stillInside = cardOf(inside, false);
-    recall.latest = cardOf(latest, false);
     if (recall.latest)
         return recall;
 
     const QString previous = PreviousYearPath(yearPath);
     if (previous.isEmpty() || !QFileInfo(previous).isFile())
         return recall;
-    Found before;
+    std::optional<RecalledCard> before;
     try {
-        ScanArchive(previous, VisitRecord::Size, [&](int index, const char *record) {
-            if (matcher.Matches(TrimmedFieldBytes(record, Targa)))
-                before.keep(index, record, VisitRecord::Size);
+        ScanCards(previous, VisitLayout(), [&](int index, const auto &card) {
+            if (matcher.Matches(TrimmedFieldBytes(card, Targa)))
+                before = RecalledCard {index + 1, DecodeCard(card, VisitFields), true};
             return true;
         });
     } catch (const IoError &) {
         // A damaged or unreadable year before only means nothing to recall.
         return recall;
     }
-    recall.latest = cardOf(before, true);
+    recall.latest = before;
     return recall;
 }
 
@@ -88,19 +66,17 @@ std::optional<VehicleRecord> FleetVehicleWithPlate(const QString &fleetPath, con
     const PlateMatcher matcher(plate);
     if (matcher.IsEmpty() || !QFileInfo(fleetPath).isFile())
         return std::nullopt;
-    Found found;
+    std::optional<VehicleRecord> found;
     try {
-        ScanArchive(fleetPath, VehicleRecord::Size, [&](int index, const char *record) {
-            if (matcher.Matches(TrimmedFieldBytes(record, FleetTarga)))
-                found.keep(index, record, VehicleRecord::Size);
+        ScanCards(fleetPath, VehicleLayout(), [&](int, const auto &card) {
+            if (matcher.Matches(TrimmedFieldBytes(card, FleetTarga)))
+                found = DecodeCard(card, VehicleFields);
             return true;
         });
     } catch (const IoError &) {
         return std::nullopt;
     }
-    if (found.index < 0)
-        return std::nullopt;
-    return VehicleRecord::fromBytes(found.bytes);
+    return found;
 }
 
 VisitRecord FilledFrom(const VisitRecord &onScreen, const VisitRecord &source)

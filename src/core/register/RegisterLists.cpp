@@ -59,38 +59,61 @@ QList<FieldNeedle> needlesOf(const RegisterCriteria &criteria)
 }
 } // namespace
 
-QString RegisterListLine(RegisterList list, const char *record)
+namespace {
+template <class Card>
+QString lineOf(RegisterList list, const Card &card)
 {
     switch (list) {
     case RegisterList::EnteredToday:
-        return ListLineOf(record, EnteredTodayLine);
+        return ListLineOf(card, EnteredTodayLine);
     case RegisterList::LeftToday:
-        return ListLineOf(record, LeftTodayLine);
+        return ListLineOf(card, LeftTodayLine);
     case RegisterList::NotLeft:
         break;
     }
-    return ListLineOf(record, NotLeftLine);
+    return ListLineOf(card, NotLeftLine);
 }
 
-namespace {
 // Dates are compared as text: 1/5/2024 is not 01/05/2024.
-bool shows(RegisterList list, const char *record, QByteArrayView today)
+template <class Card>
+bool shows(RegisterList list, const Card &card, QByteArrayView today)
 {
     switch (list) {
     case RegisterList::EnteredToday:
-        return TrimmedFieldBytes(record, DataEnt) == today;
+        return TrimmedFieldBytes(card, DataEnt) == today;
     case RegisterList::LeftToday:
-        return TrimmedFieldBytes(record, DataUsc) == today;
+        return TrimmedFieldBytes(card, DataUsc) == today;
     case RegisterList::NotLeft:
         break;
     }
-    return FieldIsBlank(record, DataUsc);
+    return FieldIsBlank(card, DataUsc);
+}
+
+template <class Card>
+bool showsOn(RegisterList list, const Card &card, const QString &today)
+{
+    return list == RegisterList::NotLeft ? shows(list, card, {}) : shows(list, card, ToCp1252(today));
 }
 } // namespace
 
+QString RegisterListLine(RegisterList list, const char *record)
+{
+    return lineOf(list, record);
+}
+
+QString RegisterListLine(RegisterList list, const CachedCard &card)
+{
+    return lineOf(list, card);
+}
+
 bool RegisterListShows(RegisterList list, const char *record, const QString &today)
 {
-    return shows(list, record, ToCp1252(today));
+    return showsOn(list, record, today);
+}
+
+bool RegisterListShows(RegisterList list, const CachedCard &card, const QString &today)
+{
+    return showsOn(list, card, today);
 }
 
 QString RegisterListTitle(RegisterList list, const QString &today)
@@ -106,13 +129,27 @@ QString RegisterListTitle(RegisterList list, const QString &today)
     return QStringLiteral("Veicoli non ancora usciti");
 }
 
+OnlyWith RegisterListCards(RegisterList list, const QString &today)
+{
+    switch (list) {
+    case RegisterList::EnteredToday:
+        return {DataEnt.offset, ToCp1252(today)};
+    case RegisterList::LeftToday:
+        return {DataUsc.offset, ToCp1252(today)};
+    case RegisterList::NotLeft:
+        break;
+    }
+    return {DataUsc.offset, {}};
+}
+
 ListLines CollectRegisterList(const QString &archivePath, RegisterList list, const QString &today,
                               const ScanProgress &progress)
 {
     const QByteArray day = ToCp1252(today);
-    return CollectListLines(archivePath, VisitRecord::Size, progress, [&](const char *record) {
-        return shows(list, record, day) ? RegisterListLine(list, record) : QString();
-    });
+    return CollectListLines(
+        archivePath, VisitLayout(), progress,
+        [&](const auto &card) { return shows(list, card, day) ? lineOf(list, card) : QString(); },
+        RegisterListCards(list, today));
 }
 
 int CountCriteria(const RegisterCriteria &criteria)
@@ -130,10 +167,15 @@ QString RegisterSearchLine(const char *record)
     return ListLineOf(record, SearchLine);
 }
 
+QString RegisterSearchLine(const CachedCard &card)
+{
+    return ListLineOf(card, SearchLine);
+}
+
 ListLines SearchRegister(const QString &archivePath, const RegisterCriteria &criteria, const ScanProgress &progress)
 {
     const QList<FieldNeedle> needles = needlesOf(criteria);
-    return CollectListLines(archivePath, VisitRecord::Size, progress, [&](const char *record) {
-        return RecordMatches(record, needles) ? RegisterSearchLine(record) : QString();
+    return CollectListLines(archivePath, VisitLayout(), progress, [&](const auto &card) {
+        return RecordMatches(card, needles) ? ListLineOf(card, SearchLine) : QString();
     });
 }

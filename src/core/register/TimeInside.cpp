@@ -67,12 +67,11 @@ VehiclesInside CollectVehiclesInside(const QString &archivePath, const QDateTime
     VehiclesInside result;
     const QString today = DateText(now.date());
     try {
-        ScanArchive(archivePath, VisitRecord::Size, [&](int index, const char *record) {
-            if (!RegisterListShows(RegisterList::NotLeft, record, today))
+        ScanCards(archivePath, VisitLayout(), [&](int index, const auto &card) {
+            if (!RegisterListShows(RegisterList::NotLeft, card, today))
                 return true;
-            const TimeInside time =
-                TimeInsideOf(FieldText(record, DataEnt), FieldText(record, OraEnt), now, maxHours);
-            QString line = RegisterListLine(RegisterList::NotLeft, record) + QLatin1StringView("  Dentro da: ") + time.text;
+            const TimeInside time = TimeInsideOf(FieldText(card, DataEnt), FieldText(card, OraEnt), now, maxHours);
+            QString line = RegisterListLine(RegisterList::NotLeft, card) + QLatin1StringView("  Dentro da: ") + time.text;
             if (time.overLimit) {
                 line += QLatin1StringView("  OLTRE IL LIMITE");
                 ++result.overLimit;
@@ -82,7 +81,7 @@ VehiclesInside CollectVehiclesInside(const QString &archivePath, const QDateTime
             listed.highlighted = time.overLimit;
             result.lines.lines.append(std::move(listed));
             return true;
-        }, progress);
+        }, progress, RegisterListCards(RegisterList::NotLeft, today));
     } catch (const IoError &) {
         result.lines.failed = true;
     }

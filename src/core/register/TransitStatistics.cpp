@@ -37,17 +37,16 @@ std::array<int, 12> CountMonthlyTransits(const QString &archivePath, const QStri
     const bool writable = FromCp1252(wantedBytes) == wanted;
 
     std::array<int, 12> counts{};
-    ScanArchive(
-        archivePath, VisitRecord::Size,
-        [&](int, const char *record) {
+    ScanCards(
+        archivePath, VisitLayout(),
+        [&](int, const auto &card) {
             if (!writable)
                 return true;
-            const auto *field = reinterpret_cast<const unsigned char *>(record + EntryDate.offset);
-            const int stored = std::min<int>(field[0], EntryDate.capacity);
             // The entry date trimmed; the ten blanks appended after it are
             // what the pieces past its end read as, and trimming drops them.
-            const auto [text, end] = TrimmedRange(field + 1, field + 1 + stored);
-            const int length = int(end - text);
+            const QByteArrayView date = TrimmedFieldBytes(card, EntryDate);
+            const auto *text = reinterpret_cast<const unsigned char *>(date.data());
+            const int length = int(date.size());
             const Piece month = trimmedPiece(text, length, 3, 2);
             if (month.size != 2 || month.start[0] < '0' || month.start[0] > '1' || month.start[1] < '0'
                 || month.start[1] > '9')

@@ -45,3 +45,15 @@ inline QByteArray VisitRecord::toBytes() const
 {
     return EncodeRecord(*this, VisitFields, Size);
 }
+
+// The layout as the workstation's cache of the archives reads it.
+// The entry and exit dates are indexed, for the daily lists.
+inline const CardLayout &VisitLayout()
+{
+    static const CardLayout layout = [] {
+        CardLayout l = MakeCardLayout(VisitFields, VisitRecord::Size);
+        l.indexed = {FieldNamed(VisitFields, "DataEnt").offset, FieldNamed(VisitFields, "DataUsc").offset};
+        return l;
+    }();
+    return layout;
+}

@@ -10,7 +10,8 @@ namespace {
 constexpr int BlockBytes = 1 << 20;
 } // namespace
 
-int ScanArchive(const QString &path, int recordSize, const RecordVisitor &visit, const ScanProgress &progress)
+int ScanArchive(const QString &path, int recordSize, const RecordVisitor &visit, const ScanProgress &progress,
+                const BlockVisitor &eachBlock)
 {
     RecordFile file(path, recordSize, RecordFile::Access::Read);
     const int total = file.count();
@@ -20,6 +21,8 @@ int ScanArchive(const QString &path, int recordSize, const RecordVisitor &visit,
     while (index < total) {
         const int wanted = std::min(perBlock, total - index);
         file.readBlock(index, wanted, block);
+        if (eachBlock)
+            eachBlock(index, block);
         const char *record = block.constData();
         for (int i = 0; i < wanted; ++i, record += recordSize) {
             if (!visit(index + i, record)) {

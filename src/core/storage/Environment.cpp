@@ -2,9 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 namespace {
 QString &folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+QString &cacheFolderOverride()
 {
     static QString folder;
     return folder;
@@ -32,6 +38,19 @@ QString ProgramFolder()
 void SetProgramFolder(const QString &folder)
 {
     folderOverride() = folder.isEmpty() ? QString() : withTrailingSeparator(folder);
+}
+
+QString LocalCacheFolder()
+{
+    if (!cacheFolderOverride().isEmpty())
+        return cacheFolderOverride();
+    const QString system = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return system.isEmpty() ? QString() : system + QStringLiteral("/Varcanto");
+}
+
+void SetLocalCacheFolder(const QString &folder)
+{
+    cacheFolderOverride() = folder;
 }
 
 QDateTime CurrentDateTime()

@@ -2,6 +2,7 @@
 // Rules of the one-line-per-card lists (daily lists, searches, fleet lists):
 // fixed-width columns, lines built from a table of columns per list, the sort
 // order of the lines, and the find-in-list step.
+#include "core/storage/CardFields.h"
 #include "core/storage/RecordLayout.h"
 
 #include <QByteArrayView>
@@ -47,18 +48,18 @@ struct LineColumn {
 // whole filled or cut to width characters (width -1: as it is).
 void AppendLineColumn(QString &line, const char *label, QByteArrayView field, const QByteArrayView *joined, int width);
 
-// The line of a record (raw bytes), its columns one after the other. Lines
-// are built straight from the archive's bytes, since a list may have tens of
-// thousands of them.
-template <class Record, std::size_t N>
-QString ListLineOf(const char *record, const LineColumn<Record> (&columns)[N])
+// The line of a card (raw record bytes or the cache's copy), its columns one
+// after the other. Lines are built straight from the stored bytes, since a
+// list may have tens of thousands of them.
+template <class Card, class Record, std::size_t N>
+QString ListLineOf(const Card &card, const LineColumn<Record> (&columns)[N])
 {
     QString line;
     line.reserve(176);
     for (const LineColumn<Record> &c : columns) {
-        const QByteArrayView field = TrimmedAnsiField(record + c.field->offset, c.field->capacity);
+        const QByteArrayView field = TrimmedFieldBytes(card, *c.field);
         if (c.joined) {
-            const QByteArrayView joined = TrimmedAnsiField(record + c.joined->offset, c.joined->capacity);
+            const QByteArrayView joined = TrimmedFieldBytes(card, *c.joined);
             AppendLineColumn(line, c.label, field, &joined, c.width);
         } else {
             AppendLineColumn(line, c.label, field, nullptr, c.width);

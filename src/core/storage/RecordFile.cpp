@@ -2,6 +2,7 @@
 
 #include "core/storage/Environment.h"
 #include "core/storage/FileLock.h"
+#include "core/storage/FileReads.h"
 #include "core/storage/FileWrites.h"
 #include "core/storage/StorageEvents.h"
 
@@ -18,6 +19,7 @@ RecordFile::RecordFile(const QString &path, int recordSize, Access access)
 {
     if (path.isEmpty())
         throw IoError(QStringLiteral("no archive named"));
+    FileReads::Request(path);
     if (access == Access::Read && m_file.exists()) {
         if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             fail(QStringLiteral("cannot open"));
@@ -50,6 +52,8 @@ void RecordFile::fail(const QString &what) const
 
 int RecordFile::count()
 {
+    if (m_file.isOpen())
+        FileReads::Request(m_file.fileName());
     m_knownCount = m_file.isOpen() ? int(m_file.size() / m_recordSize) : 0;
     return m_knownCount;
 }
@@ -69,7 +73,8 @@ QByteArray RecordFile::read()
         const int wanted = std::clamp(m_knownCount - m_position, 1, BlockRecords);
         if (!m_file.seek(qint64(m_position) * m_recordSize))
             fail(QStringLiteral("cannot seek in"));
-        m_block = m_file.read(qint64(wanted) * m_recordSize);
+        m_block.resize(qint64(wanted) * m_recordSize);
+        m_block.resize(std::max<qint64>(FileReads::Read(m_file, m_block.data(), m_block.size()), 0));
         m_blockFirst = m_position;
         m_blockRecords = int(m_block.size() / m_recordSize);
         if (m_blockRecords == 0) {
@@ -94,11 +99,13 @@ void RecordFile::writeAt(qint64 index, const QByteArray &record)
     // appended one is cut off again, and no card is left half-written.
     const qint64 sizeBefore = m_file.size();
     const qint64 at = index * m_recordSize;
+    const FileStamp stampBefore = m_journal ? StampOf(m_file) : FileStamp();
     QByteArray before;
     if (at < sizeBefore) {
         if (!m_file.seek(at))
             fail(QStringLiteral("cannot seek in"));
-        before = m_file.read(std::min<qint64>(m_recordSize, sizeBefore - at));
+        before.resize(std::min<qint64>(m_recordSize, sizeBefore - at));
+        before.resize(std::max<qint64>(FileReads::Read(m_file, before.data(), before.size()), 0));
         if (before.size() != std::min<qint64>(m_recordSize, sizeBefore - at))
             fail(QStringLiteral("short read of a record in"));
     }
@@ -120,7 +127,7 @@ void RecordFile::writeAt(qint64 index, const QByteArray &record)
     }
     if (m_journal) {
         try {
-            m_journal(int(index), before.size() == m_recordSize ? before : QByteArray(), record);
+            m_journal(int(index), before.size() == m_recordSize ? before : QByteArray(), record, stampBefore);
         } catch (...) {
             undoWrite(sizeBefore, at, before);
             throw;
@@ -228,7 +235,7 @@ void RecordFile::readBlock(int first, int records, QByteArray &buffer)
         fail(QStringLiteral("cannot seek in"));
     qint64 got = 0;
     while (got < bytes) {
-        const qint64 n = m_file.read(buffer.data() + got, bytes - got);
+        const qint64 n = FileReads::Read(m_file, buffer.data() + got, bytes - got);
         if (n <= 0)
             fail(QStringLiteral("short read of a record in"));
         got += n;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/storage/FileStamp.h"
 #include "core/storage/IoError.h"
 
 class RecordFile
@@ -64,10 +65,12 @@ public:
                             const QByteArray &record, QByteArray *current = nullptr);
 
     // Told of every card written, under the archive's lock, once its bytes
-    // are on disk: its index, the record it replaced (empty for a new card)
-    // and the new record. When the journal throws, the write is undone and
-    // the failure raised, so a card never changes without its journal entry.
-    using Journal = std::function<void(int index, const QByteArray &before, const QByteArray &after)>;
+    // are on disk: its index, the record it replaced (empty for a new card),
+    // the new record, and the archive's stamp as it was just before the
+    // write. When the journal throws, the write is undone and the failure
+    // raised, so a card never changes without its journal entry.
+    using Journal = std::function<void(int index, const QByteArray &before, const QByteArray &after,
+                                       const FileStamp &archiveBefore)>;
     void setJournal(Journal journal) { m_journal = std::move(journal); }
 
     // Runs work holding the archive's lock (as a save does), on the file
@@ -76,6 +79,11 @@ public:
     void withLock(const std::function<void()> &work);
 
     int recordSize() const { return m_recordSize; }
+    // False only for a missing archive read in a folder that cannot hold it
+    // (read as an empty archive).
+    bool isOpen() const { return m_file.isOpen(); }
+    // Which file is open, its size and last write (one request).
+    FileStamp stamp() const { return StampOf(m_file); }
     // The file that received the loose tail at the last append, or empty.
     QString keptTail() const { return m_keptTail; }
 

@@ -5,6 +5,7 @@
 #include "core/storage/AnsiField.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <array>
 #include <cstddef>
@@ -16,6 +17,25 @@ struct FieldSpec {
     int offset;         // byte where the field starts in the record
     QString Record::*member;
 };
+
+// The field of a layout with the given name (a compile-time lookup when the
+// name is a literal); a name the layout lacks does not compile in constant
+// evaluation.
+template <class Record, std::size_t N>
+constexpr const FieldSpec<Record> &FieldNamed(const std::array<FieldSpec<Record>, N> &fields, const char *name)
+{
+    for (const auto &f : fields) {
+        const char *a = f.name;
+        const char *b = name;
+        while (*a && *a == *b) {
+            ++a;
+            ++b;
+        }
+        if (*a == *b)
+            return f;
+    }
+    throw "no such field";
+}
 
 // True when every field starts where the previous one ends, capacities are in
 // 1..255, and the last field ends exactly at the record size.
@@ -51,4 +71,33 @@ Record DecodeRecord(const QByteArray &bytes, const std::array<FieldSpec<Record>,
     for (const auto &f : fields)
         record.*(f.member) = LoadAnsiField(whole.constData() + f.offset, f.capacity);
     return record;
+}
+
+// The fields of a record kind as plain numbers, for what serves every kind
+// alike (the cache of an archive's cards).
+struct CardLayout {
+    struct Field {
+        int offset;
+        int capacity;
+    };
+    int recordSize = 0;
+    QList<Field> fields; // in file order
+    QList<qint8> fieldAt; // per byte of a record: the field starting there, else -1
+    // The fields (by offset, each of 15 characters at most) whose cards the
+    // cache finds by value: the dates of the daily lists.
+    QList<int> indexed;
+};
+
+template <class Record, std::size_t N>
+CardLayout MakeCardLayout(const std::array<FieldSpec<Record>, N> &fields, int recordSize)
+{
+    static_assert(N < 128);
+    CardLayout layout;
+    layout.recordSize = recordSize;
+    layout.fieldAt.fill(-1, recordSize);
+    for (const auto &f : fields) {
+        layout.fieldAt[f.offset] = qint8(layout.fields.size());
+        layout.fields.append({f.offset, f.capacity});
+    }
+    return layout;
 }

@@ -8,8 +8,9 @@ inline unsigned char lowerByte(unsigned char b)
 {
     return (b >= 'A' && b <= 'Z') ? b - 'A' + 'a' : b;
 }
+} // namespace
 
-bool occurs(QByteArrayView hay, const FieldNeedle &needle)
+bool FieldHolds(QByteArrayView hay, const FieldNeedle &needle)
 {
     const qsizetype n = needle.bytes.size();
     if (needle.impossible || n == 0 || n > hay.size())
@@ -28,7 +29,6 @@ bool occurs(QByteArrayView hay, const FieldNeedle &needle)
     }
     return false;
 }
-} // namespace
 
 int CountCriteriaTexts(const QString (&texts)[10])
 {
@@ -50,13 +50,4 @@ FieldNeedle MakeFieldNeedle(int offset, int capacity, const QString &typed)
         needle.bytes.append(char(b));
     }
     return needle;
-}
-
-bool RecordMatches(const char *record, const QList<FieldNeedle> &needles)
-{
-    for (const FieldNeedle &needle : needles) {
-        if (!occurs(TrimmedFieldBytes(record, needle.offset, needle.capacity), needle))
-            return false;
-    }
-    return true;
 }

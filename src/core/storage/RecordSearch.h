@@ -43,6 +43,17 @@ QList<FieldNeedle> FieldNeedles(const std::array<FieldSpec<Record>, N> &fields, 
     return needles;
 }
 
-// True when every needle occurs in its field; with no needle every record
-// matches.
-bool RecordMatches(const char *record, const QList<FieldNeedle> &needles);
+// True when the needle occurs in the trimmed bytes of its field.
+bool FieldHolds(QByteArrayView field, const FieldNeedle &needle);
+
+// True when every needle occurs in its field of the card (raw record bytes or
+// the cache's copy); with no needle every card matches.
+template <class Card>
+bool RecordMatches(const Card &card, const QList<FieldNeedle> &needles)
+{
+    for (const FieldNeedle &needle : needles) {
+        if (!FieldHolds(TrimmedFieldBytes(card, needle.offset, needle.capacity), needle))
+            return false;
+    }
+    return true;
+}
