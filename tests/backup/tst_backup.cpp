@@ -3,6 +3,8 @@
 // the very bytes, a damaged copy is refused by name, and a failure leaves no
 // copy that looks complete.
 #include "core/backup/Backup.h"
+#include "core/history/CardHistory.h"
+#include "core/storage/FileStamp.h"
 #include "core/register/VisitRecord.h"
 #include "core/storage/FileLock.h"
 #include "core/storage/FileWrites.h"
@@ -325,6 +327,35 @@ private slots:
         // No work folder is left behind.
         for (const QString &entry : entriesOf(dir.folder()))
             QVERIFY2(!entry.startsWith('.'), qPrintable(entry));
+    }
+
+    // The copy and the restore keep each file's time of last write, so an
+    // archive stays older than its history and the first save after a
+    // restore enters only its own card.
+    void copiesKeepTheTimeOfLastWrite()
+    {
+        TempProgramFolder dir;
+        const QString archive = dir.path("2026.vis");
+        WriteCardWithHistory(archive, VisitRecord::Size, 0, records('a', 1));
+        WriteCardWithHistory(archive, VisitRecord::Size, 0, records('b', 1));
+        const qint64 archiveTime = StampOf(archive).modified;
+        const qint64 historyTime = StampOf(HistoryPath(archive)).modified;
+        QVERIFY(archiveTime < historyTime);
+
+        QTemporaryDir stick;
+        const QString copy = CreateBackup(dir.folder(), stick.path());
+        QCOMPARE(StampOf(copy + "/2026.vis").modified, archiveTime);
+        QCOMPARE(StampOf(copy + "/2026.vis.storico").modified, historyTime);
+        RestoreBackup(copy, dir.folder());
+        QCOMPARE(StampOf(archive).modified, archiveTime);
+        QCOMPARE(StampOf(HistoryPath(archive)).modified, historyTime);
+
+        WriteCardWithHistory(archive, VisitRecord::Size, 1, records('c', 1));
+        QList<HistoryEntry> entries;
+        CardHistory::Walk(archive, [&](int, const HistoryEntry &entry, bool) { entries << entry; });
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries.last().kind, QStringLiteral("modifica"));
+        QCOMPARE(FirstAlteredHistoryEntry(archive), 0);
     }
 
     // A damaged copy is refused before anything changes, naming the first

@@ -7,6 +7,7 @@
 #include "core/settings/Settings.h"
 #include "core/storage/Environment.h"
 #include "core/storage/FileLock.h"
+#include "core/storage/FileStamp.h"
 #include "core/storage/FileWrites.h"
 #include "core/storage/TextRules.h"
 
@@ -371,8 +372,13 @@ public:
     }
 
     // A new file at relative; write receives a function taking each block.
+    // The file keeps the time of the last write of the file it copies
+    // (modified, when not 0), so an archive stays older than its history as
+    // the saves left them, and the next save does not take the copy for a
+    // write made without history.
     QByteArray write(const QString &relative,
-                     const std::function<void(const std::function<void(const char *, qint64)> &)> &produce)
+                     const std::function<void(const std::function<void(const char *, qint64)> &)> &produce,
+                     qint64 modified = 0)
     {
         const QString path = joined(m_folder, relative);
         if (!QDir::cleanPath(path).startsWith(QDir::cleanPath(m_folder) + QLatin1Char('/')))
@@ -394,18 +400,23 @@ public:
         target.close();
         if (target.error() != QFileDevice::NoError)
             throw IoError(QStringLiteral("cannot close %1: %2").arg(path, target.errorString()));
+        if (modified != 0)
+            SetModified(path, modified);
         return hash.result().toHex();
     }
 
     // A copy of an open file, from its start to its end as it is now.
     void copy(QFile &source, const QString &relative)
     {
-        const QByteArray sum = write(relative, [&](const auto &put) {
-            readAll(source, [&](const char *data, qint64 n) {
-                put(data, n);
-                m_meter.add(n);
-            });
-        });
+        const QByteArray sum = write(
+            relative,
+            [&](const auto &put) {
+                readAll(source, [&](const char *data, qint64 n) {
+                    put(data, n);
+                    m_meter.add(n);
+                });
+            },
+            StampOf(source).modified);
         m_written << ManifestEntry{sum, relative};
         m_done.insert(relative);
     }
@@ -780,9 +791,9 @@ QString RestoreBackup(const QString &backupFolder, const QString &programFolder,
         for (const ManifestEntry &entry : entries) {
             if (!isDataPath(entry.path))
                 throw DamagedBackup(DamagedBackup::Fault::NotDataFile, entry.path);
-            const QByteArray written = writer.write(entry.path, [&](const auto &put) {
-                checkEntry(backupFolder, entry, meter, put);
-            });
+            const QByteArray written = writer.write(
+                entry.path, [&](const auto &put) { checkEntry(backupFolder, entry, meter, put); },
+                StampOf(joined(backupFolder, entry.path)).modified);
             if (written != entry.sum)
                 throw IoError(QStringLiteral("%1 changed while copied").arg(entry.path));
         }
