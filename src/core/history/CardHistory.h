@@ -8,8 +8,9 @@
 //
 // date yyyy-MM-dd, time hh:mm:ss; kind "nuova", "modifica",
 // "anonimizzazione" or "modifiche senza storico" (card 0: the archive was
-// written by a copy that keeps no history since the entry before); for each field a new card fills or a change alters, its
-// label with the value before and after. In values a backslash is written
+// written by a copy that keeps no history since the entry before); for each
+// field a new card fills or a change alters, its label with the value before
+// and after. In values a backslash is written
 // "\\", a tab "\t", a line feed "\n", a carriage return "\r". The hash is
 // the SHA-256 (lower-case hex) of the previous entry's hash (64 zeros for
 // the first entry) followed by the entry's own text up to the tab before the
