@@ -1,10 +1,14 @@
 #include "varcanto_core.h"
 
+#include "core/storage/FileReads.h"
+#include "core/storage/FileStamp.h"
 #include "core/storage/FileWrites.h"
 
 #include "TestFolder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -44,7 +48,11 @@ class TestCardHistory : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { WriteFaults::Clear(); }
+    void cleanup()
+    {
+        WriteFaults::Clear();
+        RefuseSetModified(false);
+    }
 
     void everyWriteAppendsOneChainedEntry()
     {
@@ -127,6 +135,7 @@ private slots:
         QTest::newRow("first entry removed") << "remove 1" << 1;
         QTest::newRow("entries swapped") << "swap 2" << 2;
         QTest::newRow("line cut short") << "cut 3" << 3;
+        QTest::newRow("entry forged with its hash computed again") << "forge 3" << 4;
     }
     void alteredEntriesAreFoundWhereTheyAre()
     {
@@ -151,9 +160,27 @@ private slots:
             entries.swapItemsAt(at, at + 1);
         else if (what == "cut")
             entries[at].chop(10);
+        else if (what == "forge") {
+            HistoryEntry forged;
+            QVERIFY(CardHistory::ParseLine(entries[at], forged));
+            forged.changes[0].after = QStringLiteral("ZZ000ZZ");
+            HistoryEntry previous;
+            QVERIFY(CardHistory::ParseLine(entries[at - 1], previous));
+            entries[at] = CardHistory::ChainedLine(forged, previous.hash).chopped(1);
+        }
         writeLines(HistoryPath(path), entries);
         QCOMPARE(FirstAlteredHistoryEntry(path), firstAltered);
         QCOMPARE(CardHistory::EntriesOfCard(path, 1).firstAltered, firstAltered);
+    }
+
+    // The chain tells where it breaks, not which of the two entries around
+    // the break was changed.
+    void theWarningNamesTheBreak()
+    {
+        QCOMPARE(CardHistory::AlteredText(1),
+                 QStringLiteral("Lo storico di questo archivio è stato alterato a partire dalla voce 1."));
+        QCOMPARE(CardHistory::AlteredText(4),
+                 QStringLiteral("Lo storico di questo archivio è stato alterato tra la voce 3 e la voce 4."));
     }
 
     void aWriterWaitingForAReplacedArchiveWritesIntoTheNewOne()
@@ -212,6 +239,117 @@ private slots:
             kinds << QStringLiteral("%1 %2").arg(entry.cardNumber).arg(entry.kind);
         });
         QCOMPARE(kinds, (QStringList {"1 nuova", "2 nuova", "0 modifiche senza storico", "2 modifica", "1 modifica"}));
+    }
+
+    // An older copy of the archive put back by hand with its time of last
+    // write kept (cp -p, rsync -a, a file manager): the next save enters it.
+    void anOlderCopyPutBackIsEnteredByTheNextSave()
+    {
+        TempProgramFolder dir;
+        const QString path = dir.path("2025.vis");
+        WriteCardWithHistory(path, VisitRecord::Size, 0, visit("AA111AA").toBytes());
+        const QByteArray older = dir.bytes("2025.vis");
+        const FileStamp olderStamp = StampOf(path);
+        WriteCardWithHistory(path, VisitRecord::Size, 1, visit("AA111AB").toBytes());
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.write(older);
+        }
+        QVERIFY(SetModified(path, olderStamp.modified));
+        WriteCardWithHistory(path, VisitRecord::Size, 0, visit("BB222BB").toBytes());
+        QStringList kinds;
+        CardHistory::Walk(path, [&](int, const HistoryEntry &entry, bool) {
+            kinds << QStringLiteral("%1 %2").arg(entry.cardNumber).arg(entry.kind);
+        });
+        QCOMPARE(kinds, (QStringList {"1 nuova", "1 modifica", "0 modifiche senza storico", "2 nuova"}));
+    }
+
+    // A workstation that may write the archive but not set its time (a file
+    // of another user on a share whose clock keeps whole seconds, so the
+    // archive and its history read the same time): its saves are entered
+    // once each, and nothing else.
+    void savesThatCannotSetTheArchivesTimeEnterNothingElse()
+    {
+        TempProgramFolder dir;
+        const QString path = dir.path("2025.vis");
+        for (int i = 0; i < 4; ++i) {
+            RefuseSetModified(true);
+            WriteCardWithHistory(path, VisitRecord::Size, i % 2 ? 1 : 0, visit(QStringLiteral("AA%1").arg(i)).toBytes());
+            RefuseSetModified(false);
+            QVERIFY(SetModified(HistoryPath(path), StampOf(path).modified));
+        }
+        QStringList kinds;
+        CardHistory::Walk(path, [&](int, const HistoryEntry &entry, bool chains) {
+            QVERIFY(chains);
+            kinds << QStringLiteral("%1 %2").arg(entry.cardNumber).arg(entry.kind);
+        });
+        QCOMPARE(kinds, (QStringList {"1 nuova", "1 modifica", "2 nuova", "1 modifica"}));
+    }
+
+    // A save cut off (killed) at its card's write or its entry's: the next
+    // save names the card written without its entry, and only that.
+    void aSaveCutOffIsNamedByTheNextSave_data()
+    {
+        QTest::addColumn<int>("cardNumber");
+        QTest::addColumn<int>("write");
+        QTest::addColumn<QStringList>("kinds");
+        QTest::newRow("new card, cut before its entry")
+            << 0 << 2 << QStringList {"1 nuova", "2 scheda n. 2 scritta senza voce nello storico", "3 nuova"};
+        QTest::newRow("card changed, cut before its entry")
+            << 1 << 2 << QStringList {"1 nuova", "1 scheda n. 1 scritta senza voce nello storico", "2 nuova"};
+        QTest::newRow("cut before the card") << 0 << 1 << QStringList {"1 nuova", "2 nuova"};
+    }
+    void aSaveCutOffIsNamedByTheNextSave()
+    {
+        QFETCH(int, cardNumber);
+        QFETCH(int, write);
+        QFETCH(QStringList, kinds);
+        TempProgramFolder dir;
+        const QString path = dir.path("2025.vis");
+        WriteCardWithHistory(path, VisitRecord::Size, 0, visit("AA111AA").toBytes());
+        QProcess worker;
+        worker.start(QCoreApplication::applicationDirPath() + QStringLiteral("/append_worker"),
+                     {path, QStringLiteral("cut"), QString::number(cardNumber), QString::number(write)});
+        QVERIFY(worker.waitForFinished(20000));
+        QCOMPARE(worker.exitCode(), 137);
+        WriteCardWithHistory(path, VisitRecord::Size, 0, visit("BB222BB").toBytes());
+
+        QStringList found;
+        QList<HistoryEntry> entries;
+        CardHistory::Walk(path, [&](int, const HistoryEntry &entry, bool chains) {
+            QVERIFY(chains);
+            found << QStringLiteral("%1 %2").arg(entry.cardNumber).arg(entry.kind);
+            entries << entry;
+        });
+        QCOMPARE(found, kinds);
+        if (write == 2) // the entry says what the card holds now
+            QVERIFY(entries[1].changes.contains(HistoryChange {"Targa", cardNumber ? "AA111AA" : "", "CUT"}));
+        QVERIFY(!QFile::exists(path + ".scrittura"));
+    }
+
+    // A last line of a hundred megabytes (a damaged or hostile history):
+    // a save reads no more of it than an entry can be long.
+    void aHugeLastLineIsNotReadWhole()
+    {
+        TempProgramFolder dir;
+        const QString path = dir.path("2025.vis");
+        WriteCardWithHistory(path, VisitRecord::Size, 0, visit("AA111AA").toBytes());
+        {
+            QFile history(HistoryPath(path));
+            QVERIFY(history.open(QIODevice::Append));
+            const QByteArray block(1 << 20, 'x');
+            for (int i = 0; i < 100; ++i)
+                history.write(block);
+            history.write("\t" + QByteArray(64, 'a') + "\n");
+        }
+        FileReads::ResetCounts();
+        QElapsedTimer timer;
+        timer.start();
+        WriteCardWithHistory(path, VisitRecord::Size, 0, visit("BB222BB").toBytes());
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(FileReads::CountsFor(HistoryPath(path)).bytes < 4 << 20);
+        QCOMPARE(FirstAlteredHistoryEntry(path), 2);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "core/register/YearAnonymisation.h"
 #include "core/storage/CardCache.h"
 #include "core/storage/FileReads.h"
+#include "core/storage/FileStamp.h"
 #include "core/storage/RecordFile.h"
 
 #include "TestFolder.h"
@@ -95,6 +96,12 @@ void WriteArchive(const QString &archive, int cards)
         WriteCardWithHistory(archive, VisitRecord::Size, 0, Card(i).toBytes());
 }
 
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void Append(QByteArray &bytes, int i)
 {
     bytes += Card(i).toBytes();
@@ -116,6 +123,9 @@ enum class Change {
     ArchiveShrunk,
     ArchiveReplaced,
     YearAnonymised,
+    OlderCopyPutBack,
+    EditedWithItsTimeSetBack,
+    WrittenWithoutThenHistoryTouched,
 };
 
 void Apply(Change change, const QString &archive)
@@ -206,6 +216,31 @@ void Apply(Change change, const QString &archive)
         QVERIFY(QFile::rename(copy.fileName(), archive));
         break;
     }
+    case Change::OlderCopyPutBack: {
+        // cp -p of the year as it was: written in place, its time kept; a
+        // card changed since (and already seen by the cache) goes back.
+        const QByteArray older = ReadAll(archive);
+        const qint64 olderTime = StampOf(archive).modified;
+        WriteCardWithHistory(archive, VisitRecord::Size, 4, changed.toBytes());
+        Everything(archive);
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.write(older);
+        file.close();
+        QVERIFY(SetModified(archive, olderTime));
+        break;
+    }
+    case Change::EditedWithItsTimeSetBack: {
+        // touch -r: a card edited in place, the time of last write put back.
+        const qint64 time = StampOf(archive).modified;
+        CardFile::Rewrite(archive, 4, changed.toBytes());
+        QVERIFY(SetModified(archive, time));
+        break;
+    }
+    case Change::WrittenWithoutThenHistoryTouched:
+        CardFile::Rewrite(archive, 4, changed.toBytes());
+        QVERIFY(SetModified(history, StampOf(archive).modified + 5000000000LL));
+        break;
     case Change::YearAnonymised: {
         const FixedClock years(QDateTime(QDate(2031, 1, 10), QTime(9, 0)));
         QCOMPARE(AnonymiseYear(archive), 40);
@@ -238,6 +273,10 @@ private slots:
         QTest::newRow("archive shrunk") << int(Change::ArchiveShrunk) << true;
         QTest::newRow("archive replaced by a copy") << int(Change::ArchiveReplaced) << true;
         QTest::newRow("year anonymised") << int(Change::YearAnonymised) << true;
+        QTest::newRow("an older copy put back with its time") << int(Change::OlderCopyPutBack) << true;
+        QTest::newRow("edited in place, its time set back") << int(Change::EditedWithItsTimeSetBack) << true;
+        QTest::newRow("written without history, then the history's time touched")
+            << int(Change::WrittenWithoutThenHistoryTouched) << true;
     }
     void answersAsAWalkAfterEveryChange()
     {

@@ -18,11 +18,16 @@
 //       rewrites a stored one (its exit, plate or note), at random, with a
 //       pause of up to 2 ms between; "history" saves as the program does
 //       (with its history entry), "plain" as an old copy that keeps none
+//   append_worker <archive> cut <card number> <write>
+//       saves a register card "CUT" as the program does (appended when the
+//       card number is 0, else in its place) and ends at the start of its
+//       write-th write (1 the card, 2 its history entry), as a kill would
 #include "core/fleet/VehicleRecord.h"
 #include "core/history/CardHistory.h"
 #include "core/register/FlaggedPlates.h"
 #include "core/register/VisitRecord.h"
 #include "core/storage/ArchiveScan.h"
+#include "core/storage/FileWrites.h"
 #include "core/storage/RecordFile.h"
 
 #include <QCoreApplication>
@@ -118,6 +123,15 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     try {
+        if (argc == 5 && QLatin1String(argv[2]) == QLatin1String("cut")) {
+            VisitRecord card;
+            card.DataEnt = QStringLiteral("01/02/2024");
+            card.OraEnt = QStringLiteral("08:00");
+            card.Targa = QStringLiteral("CUT");
+            WriteFaults::EndProcessAt(atoi(argv[4]));
+            WriteCardWithHistory(QString::fromLocal8Bit(argv[1]), VisitRecord::Size, atoi(argv[3]), card.toBytes());
+            return 0;
+        }
         if (argc == 4 || (argc == 5 && QLatin1String(argv[2]) != QLatin1String("flag"))) {
             const QString path = QString::fromLocal8Bit(argv[1]);
             const QString worker = QString::fromLocal8Bit(argv[2]);

@@ -4,6 +4,7 @@
 #include "core/register/VisitRecord.h"
 #include "core/storage/AnsiField.h"
 #include "core/storage/Environment.h"
+#include "core/storage/FileReads.h"
 #include "core/storage/FileStamp.h"
 #include "core/storage/FileWrites.h"
 #include "core/storage/IoError.h"
@@ -13,11 +14,17 @@
 #include <QFile>
 #include <QSysInfo>
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 constexpr char Tab = '\t';
 constexpr int FixedFields = 6; // date, time, workstation, user, card, kind
 constexpr qint64 ReadChunk = 1 << 20;
+// No entry comes near this (the fleet's 37 fields, escaped, are about
+// 110 kB at most): a longer last line is no entry, and a save reads no more
+// of it under the lock.
+constexpr qint64 MostEntry = 1 << 20;
 
 QByteArray escaped(const QString &value)
 {
@@ -78,35 +85,78 @@ QString workstationUser()
     return QString();
 }
 
-// The last line of the history (without its line feed), read from the end,
-// and whether the file ends with a line feed.
-QByteArray lastLine(QFile &file, bool &endsWithLineFeed)
+// The last line of the history (without its line feed), read from the end:
+// whole, or only its last MostEntry bytes when it is longer (then it is no
+// entry, and only the hash at its end counts).
+struct LastLine {
+    QByteArray text;
+    bool whole = true;
+    bool endsWithLineFeed = true;
+};
+LastLine lastLine(QFile &file)
 {
+    LastLine last;
     const qint64 size = file.size();
-    endsWithLineFeed = true;
     if (size == 0)
-        return QByteArray();
-    QByteArray tail;
-    qint64 from = size;
-    for (;;) {
-        const qint64 start = std::max<qint64>(0, from - ReadChunk);
-        if (!file.seek(start))
-            throw IoError(QStringLiteral("cannot seek in %1: %2").arg(file.fileName(), file.errorString()));
-        const QByteArray chunk = file.read(from - start);
-        if (chunk.size() != from - start)
+        return last;
+    const qint64 from = std::max<qint64>(0, size - MostEntry - 1);
+    if (!file.seek(from))
+        throw IoError(QStringLiteral("cannot seek in %1: %2").arg(file.fileName(), file.errorString()));
+    QByteArray tail(size - from, Qt::Uninitialized);
+    qint64 got = 0;
+    // The last 64 kB hold a whole entry nearly always; the rest only when not.
+    for (qint64 chunk = std::min<qint64>(tail.size(), 64 * 1024); got < tail.size(); chunk = tail.size() - got) {
+        const qint64 at = tail.size() - got - chunk;
+        if (!file.seek(from + at) || FileReads::Read(file, tail.data() + at, chunk) != chunk)
             throw IoError(QStringLiteral("short read of %1").arg(file.fileName()));
-        tail.prepend(chunk);
-        from = start;
-        endsWithLineFeed = tail.endsWith('\n');
-        const qsizetype end = tail.size() - (endsWithLineFeed ? 1 : 0);
-        if (end == 0)
-            return QByteArray();
-        const qsizetype lf = tail.lastIndexOf('\n', end - 1);
-        if (lf >= 0)
-            return tail.mid(lf + 1, end - lf - 1);
-        if (from == 0)
-            return tail.left(end);
+        got += chunk;
+        const QByteArrayView read = QByteArrayView(tail).sliced(at);
+        const qsizetype end = read.size() - (read.endsWith('\n') ? 1 : 0);
+        if (end > 0 && read.first(end).contains('\n'))
+            break;
     }
+    const QByteArrayView read = QByteArrayView(tail).sliced(tail.size() - got);
+    last.endsWithLineFeed = read.endsWith('\n');
+    const qsizetype end = read.size() - (last.endsWithLineFeed ? 1 : 0);
+    const qsizetype lf = end == 0 ? -1 : read.first(end).lastIndexOf('\n');
+    last.text = read.sliced(lf + 1, end - lf - 1).toByteArray();
+    last.whole = lf >= 0 || from == 0;
+    return last;
+}
+
+QByteArray stampText(const FileStamp &stamp)
+{
+    return QByteArray::number(stamp.size) + ' ' + QByteArray::number(stamp.modified) + ' '
+        + QByteArray::number(stamp.changed);
+}
+
+std::optional<FileStamp> stampFromText(QByteArrayView text)
+{
+    const QList<QByteArray> parts = text.toByteArray().split(' ');
+    if (parts.size() != 3)
+        return std::nullopt;
+    FileStamp stamp;
+    bool ok[3] = {};
+    stamp.exists = true;
+    stamp.size = parts[0].toLongLong(&ok[0]);
+    stamp.modified = parts[1].toLongLong(&ok[1]);
+    stamp.changed = parts[2].toLongLong(&ok[2]);
+    if (!ok[0] || !ok[1] || !ok[2] || stamp.size < 0)
+        return std::nullopt;
+    return stamp;
+}
+
+// The archive's stamp an entry's text ends with, when it does.
+std::optional<FileStamp> recordedStamp(QByteArrayView text)
+{
+    const qsizetype beforeAfter = text.lastIndexOf(Tab);
+    if (beforeAfter <= 0 || text[beforeAfter - 1] != Tab)
+        return std::nullopt; // the stamp's group has no old value
+    const qsizetype beforeLabel = text.first(beforeAfter - 1).lastIndexOf(Tab);
+    if (beforeLabel < 0 || text.first(beforeLabel).count(Tab) < FixedFields - 1
+        || text.sliced(beforeLabel + 1, beforeAfter - 1 - beforeLabel - 1) != QByteArrayView(CardHistory::ArchiveAfterLabel))
+        return std::nullopt;
+    return stampFromText(text.sliced(beforeAfter + 1));
 }
 
 template <class Record, std::size_t N>
@@ -135,7 +185,14 @@ QByteArray CardHistory::EntryText(const HistoryEntry &entry)
     text += Tab + escaped(entry.kind);
     for (const HistoryChange &change : entry.changes)
         text += Tab + escaped(change.label) + Tab + escaped(change.before) + Tab + escaped(change.after);
+    if (entry.archiveAfter)
+        text += Tab + QByteArray(ArchiveAfterLabel) + Tab + Tab + stampText(*entry.archiveAfter);
     return text;
+}
+
+QString CardHistory::WrittenWithoutEntry(int cardNumber)
+{
+    return QStringLiteral("scheda n. %1 scritta senza voce nello storico").arg(cardNumber);
 }
 
 QString CardHistory::ChainHash(const QString &previousHash, const QByteArray &text)
@@ -170,6 +227,9 @@ bool CardHistory::ParseLine(const QByteArray &line, HistoryEntry &entry)
     entry.kind = unescaped(fields[5]);
     for (qsizetype i = FixedFields; i + 3 < fields.size(); i += 3)
         entry.changes.append({unescaped(fields[i]), unescaped(fields[i + 1]), unescaped(fields[i + 2])});
+    entry.archiveAfter = recordedStamp(textOf(line));
+    if (entry.archiveAfter)
+        entry.changes.removeLast();
     entry.hash = QString::fromLatin1(fields.last());
     return true;
 }
@@ -196,6 +256,7 @@ bool CardHistory::ParseHead(QByteArrayView line, EntryHead &head)
     bool number = false;
     head.cardNumber = fields[4].toByteArray().toInt(&number);
     head.kind = fields[5];
+    head.archiveAfter = recordedStamp(head.text);
     return number && head.cardNumber >= 0 && head.hash.size() == 64;
 }
 
@@ -255,17 +316,27 @@ HistoryEntry CardHistory::EntryNow(int cardNumber, const QString &kind, QList<Hi
 
 void CardHistory::Append(const QString &archivePath, HistoryEntry &entry)
 {
+    QList<HistoryEntry> entries {entry};
+    Append(archivePath, entries);
+    entry = entries.first();
+}
+
+void CardHistory::Append(const QString &archivePath, QList<HistoryEntry> &entries)
+{
     QFile file(HistoryPath(archivePath));
-    if (!file.open(QIODevice::ReadWrite))
+    if (!FileReads::OpenOrdinary(file, QIODevice::ReadWrite))
         throw IoError(QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString()));
     const qint64 sizeBefore = file.size();
-    bool endsWithLineFeed = true;
-    const QByteArray previous = lastLine(file, endsWithLineFeed);
+    const LastLine previous = lastLine(file);
     // A last line cut short (a copy of the file that lost its end) stays as
     // it is; the new entry starts a line of its own and the cut line no
     // longer chains, so it shows as altered.
-    QByteArray line = endsWithLineFeed ? QByteArray() : QByteArray("\n");
-    line += ChainedLine(entry, previous.isEmpty() ? ChainStart() : hashOf(previous));
+    QByteArray line = previous.endsWithLineFeed ? QByteArray() : QByteArray("\n");
+    QString hash = previous.text.isEmpty() ? ChainStart() : hashOf(previous.text);
+    for (HistoryEntry &entry : entries) {
+        line += ChainedLine(entry, hash);
+        hash = entry.hash;
+    }
     if (!file.seek(sizeBefore) || !FileWrites::Write(file, line) || !FileWrites::Flush(file)) {
         const QString reason = file.errorString();
         const bool full = FileWrites::OutOfSpace();
@@ -284,11 +355,10 @@ QString CardHistory::LastHash(const QString &archivePath)
     QFile file(HistoryPath(archivePath));
     if (!file.exists())
         return ChainStart();
-    if (!file.open(QIODevice::ReadOnly))
+    if (!FileReads::OpenOrdinary(file, QIODevice::ReadOnly))
         throw IoError(QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString()));
-    bool endsWithLineFeed = true;
-    const QByteArray last = lastLine(file, endsWithLineFeed);
-    return last.isEmpty() ? ChainStart() : hashOf(last);
+    const LastLine last = lastLine(file);
+    return last.text.isEmpty() ? ChainStart() : hashOf(last.text);
 }
 
 void CardHistory::Walk(const QString &archivePath, const EntryVisitor &visit)
@@ -296,7 +366,7 @@ void CardHistory::Walk(const QString &archivePath, const EntryVisitor &visit)
     QFile file(HistoryPath(archivePath));
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!FileReads::OpenOrdinary(file, QIODevice::ReadOnly))
         throw IoError(QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString()));
     QString previousHash = ChainStart();
     int number = 0;
@@ -315,9 +385,11 @@ void CardHistory::Walk(const QString &archivePath, const EntryVisitor &visit)
                 throw IoError(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
             break;
         }
+        // Only the new bytes are searched: a line of any length is read once.
+        const qsizetype searchFrom = pending.size();
         pending += chunk;
         qsizetype start = 0;
-        for (qsizetype lf = pending.indexOf('\n'); lf >= 0; lf = pending.indexOf('\n', start)) {
+        for (qsizetype lf = pending.indexOf('\n', searchFrom); lf >= 0; lf = pending.indexOf('\n', start)) {
             handle(QByteArrayView(pending).sliced(start, lf - start));
             start = lf + 1;
         }
@@ -360,7 +432,11 @@ QList<ListLine> CardHistory::Lines(const QList<HistoryEntry> &entries, int cardN
 
 QString CardHistory::AlteredText(int firstAltered)
 {
-    return QStringLiteral("Lo storico di questo archivio è stato alterato a partire dalla voce %1.").arg(firstAltered);
+    if (firstAltered <= 1)
+        return QStringLiteral("Lo storico di questo archivio è stato alterato a partire dalla voce %1.").arg(firstAltered);
+    return QStringLiteral("Lo storico di questo archivio è stato alterato tra la voce %1 e la voce %2.")
+        .arg(firstAltered - 1)
+        .arg(firstAltered);
 }
 
 QString HistoryPath(const QString &archivePath)
@@ -379,34 +455,160 @@ int FirstAlteredHistoryEntry(const QString &archivePath)
 }
 
 namespace {
+// What a save is about to write, kept beside the archive while it writes
+// ("<archive>.scrittura"): the card, the record it replaces and the archive's
+// stamp before. A save cut off between its card and its entry (the program
+// killed, the power gone) leaves it behind, and the next save names the card.
+struct Intent {
+    int index = 0;
+    QByteArray before; // empty: a new card
+    FileStamp archiveBefore;
+};
+const QByteArray IntentMagic("Varcanto: scheda in scrittura\n");
+
+QString intentPath(const QString &archivePath)
+{
+    return archivePath + QStringLiteral(".scrittura");
+}
+
+// The intent left by a save that did not finish; nothing when there is none
+// or it cannot be read whole.
+std::optional<Intent> leftIntent(const QString &archivePath, int recordSize)
+{
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = FileReads::ReadWhole(intentPath(archivePath), 4096 + recordSize);
+    } catch (const IoError &) {
+        return std::nullopt;
+    }
+    if (!bytes || !bytes->startsWith(IntentMagic))
+        return std::nullopt;
+    const qsizetype lineEnd = bytes->indexOf('\n', IntentMagic.size());
+    if (lineEnd < 0)
+        return std::nullopt;
+    const QList<QByteArray> head = bytes->mid(IntentMagic.size(), lineEnd - IntentMagic.size()).split(' ');
+    Intent intent;
+    bool ok = false;
+    intent.index = head.value(0).toInt(&ok);
+    const std::optional<FileStamp> stamp = stampFromText(head.mid(1).join(' '));
+    intent.before = bytes->mid(lineEnd + 1);
+    if (!ok || intent.index < 0 || !stamp || (!intent.before.isEmpty() && intent.before.size() != recordSize))
+        return std::nullopt;
+    intent.archiveBefore = *stamp;
+    return intent;
+}
+
+// Written without going through the write seam: it is no data, and a save
+// that cannot leave it (a folder where no file can be created) saves all the
+// same, only then a cut-off save is not named.
+void leaveIntent(const QString &archivePath, const Intent &intent)
+{
+    QFile file(intentPath(archivePath));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    file.write(IntentMagic + QByteArray::number(intent.index) + ' ' + stampText(intent.archiveBefore) + '\n'
+               + intent.before);
+    file.close();
+}
+
+// The archive as an entry's stamp recorded it: same size and last write. A
+// copy put back from a medium that keeps coarser times (a FAT stick keeps
+// 2 s, exFAT 10 ms) has its time of last write rounded to those steps.
+bool asRecorded(const FileStamp &archive, const FileStamp &recorded)
+{
+    if (archive.size != recorded.size)
+        return false;
+    if (archive.modified == recorded.modified)
+        return true;
+    constexpr qint64 Step = 10000000; // 10 ms
+    return archive.modified % Step == 0 && recorded.modified % Step != 0
+        && std::abs(archive.modified - recorded.modified) <= 2000000000;
+}
+
+// What a save finds before it writes its card, to enter before its own entry.
+struct Findings {
+    QList<HistoryEntry> entries;
+};
+
+// Under the archive's lock, before the card is written: was the archive
+// written since the history's last entry without an entry of its own?
+QList<HistoryEntry> writesWithoutEntry(const QString &archivePath, int recordSize, const FileStamp &archiveBefore,
+                                       const RecordFile::CardReader &read)
+{
+    const QString historyPath = HistoryPath(archivePath);
+    const FileStamp history = StampOf(historyPath);
+    std::optional<FileStamp> recorded;
+    const bool hasEntries = history.exists && history.size > 0;
+    if (hasEntries) {
+        QFile file(historyPath);
+        if (!FileReads::OpenOrdinary(file, QIODevice::ReadOnly))
+            throw IoError(QStringLiteral("cannot open %1: %2").arg(historyPath, file.errorString()));
+        const LastLine last = lastLine(file);
+        CardHistory::EntryHead head;
+        if (last.whole && CardHistory::ParseHead(last.text, head))
+            recorded = head.archiveAfter;
+    }
+    // The last entry records the archive as its save left it; an entry of a
+    // copy that records nothing set the archive one second before its
+    // history instead, so a later write leaves it as late or later.
+    const auto accounted = [&](const FileStamp &archive) {
+        if (recorded)
+            return asRecorded(archive, *recorded);
+        return !hasEntries || archive.modified < history.modified;
+    };
+    QList<HistoryEntry> found;
+    bool unaccounted = !accounted(archiveBefore);
+    if (const std::optional<Intent> cut = leftIntent(archivePath, recordSize)) {
+        const QByteArray now = read(cut->index);
+        const bool written = !now.isEmpty() && now != cut->before;
+        if (written)
+            found.append(CardHistory::EntryNow(cut->index + 1, CardHistory::WrittenWithoutEntry(cut->index + 1),
+                                               CardHistory::Changes(recordSize, cut->before, now)));
+        // That save began on an archive its history accounted for: what it
+        // wrote explains the archive's new stamp, as long as nothing else
+        // changed its size.
+        if (accounted(cut->archiveBefore)) {
+            const qint64 size = written && cut->before.isEmpty() ? qint64(cut->index + 1) * recordSize
+                                                                 : cut->archiveBefore.size;
+            unaccounted = archiveBefore.size != size;
+        }
+    }
+    if (unaccounted)
+        found.prepend(CardHistory::EntryNow(0, QString::fromLatin1(CardHistory::WrittenWithout), {}));
+    return found;
+}
+
 // The archive at archivePath, open for writing, with every card written to
 // it entered in its history under the same lock.
 //
-// A copy of the program that keeps no history (an old one) writes cards
-// that no entry names. So that this can be told: once its entry is written,
-// the archive's last write is set one second before the history's, and a
-// write without history leaves the archive later than (or as late as) its
-// history, whatever the file system's clock steps. The next save with
-// history finds it so before it writes, and enters it first as an entry of
-// its own for the whole archive; a workstation that keeps a cache of the
-// archive reads it from there.
+// Each entry of a save records the archive's stamp once its card is written
+// (size, time of last write, time of last change). The next save compares
+// the archive with it before it writes: a copy of the program that keeps no
+// history, or a save cut off before its entry, changed it since, and that is
+// entered first. Copies of the program that record no stamp tell such a
+// write by the archive's time of last write, which every save sets one
+// second before its own write (so before its history's).
 void journalInHistory(RecordFile &archive, const QString &archivePath, int recordSize)
 {
-    archive.setJournal([archivePath, recordSize](int index, const QByteArray &before, const QByteArray &after,
-                                                 const FileStamp &archiveBefore) {
-        const FileStamp history = StampOf(HistoryPath(archivePath));
-        if (history.exists && history.size > 0 && archiveBefore.modified >= history.modified) {
-            HistoryEntry unrecorded =
-                CardHistory::EntryNow(0, QString::fromLatin1(CardHistory::WrittenWithout), {});
-            CardHistory::Append(archivePath, unrecorded);
-        }
-        HistoryEntry entry =
-            CardHistory::EntryNow(index + 1, QString::fromLatin1(before.isEmpty() ? CardHistory::NewCard : CardHistory::ChangedCard),
-                                  CardHistory::Changes(recordSize, before, after));
-        CardHistory::Append(archivePath, entry);
-        const FileStamp written = StampOf(HistoryPath(archivePath));
+    auto findings = std::make_shared<Findings>();
+    archive.setIntent([findings, archivePath, recordSize](int index, const QByteArray &before,
+                                                          const FileStamp &archiveBefore,
+                                                          const RecordFile::CardReader &read) {
+        findings->entries = writesWithoutEntry(archivePath, recordSize, archiveBefore, read);
+        leaveIntent(archivePath, {index, before, archiveBefore});
+    });
+    archive.setJournal([findings, archivePath, recordSize](int index, const QByteArray &before, const QByteArray &after,
+                                                           const FileStamp &) {
+        const FileStamp written = StampOf(archivePath);
         if (written.exists)
             SetModified(archivePath, written.modified - 1000000000);
+        QList<HistoryEntry> entries = findings->entries;
+        entries.append(CardHistory::EntryNow(
+            index + 1, QString::fromLatin1(before.isEmpty() ? CardHistory::NewCard : CardHistory::ChangedCard),
+            CardHistory::Changes(recordSize, before, after)));
+        entries.last().archiveAfter = StampOf(archivePath);
+        CardHistory::Append(archivePath, entries);
+        QFile::remove(intentPath(archivePath));
     });
 }
 } // namespace

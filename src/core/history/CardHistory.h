@@ -16,6 +16,14 @@
 // the first entry) followed by the entry's own text up to the tab before the
 // hash: an entry edited, removed or moved no longer chains with the one
 // before it, and is found at that entry.
+//
+// An entry of a card's save ends with one more group, label
+// "Stato dell'archivio dopo la scrittura", no old value, and as new value the
+// archive's size, time of last write and time of last change (nanoseconds
+// since 1970) once the card was written: the next save, and every
+// workstation's cache, tell from it whether the archive was written since
+// without an entry. Copies of the program that predate it show it as one
+// more field of the entry.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
@@ -23,7 +31,10 @@
 #include <QString>
 #include <functional>
 
+#include "core/storage/FileStamp.h"
 #include "core/storage/ListRules.h"
+
+#include <optional>
 
 struct HistoryChange {
     QString label;
@@ -39,6 +50,8 @@ struct HistoryEntry {
     int cardNumber = 0; // 0: the whole archive (an anonymisation)
     QString kind;
     QList<HistoryChange> changes;
+    // The archive as the entry's write left it (entries of a card's save).
+    std::optional<FileStamp> archiveAfter;
     QString hash;
 };
 
@@ -50,6 +63,11 @@ inline constexpr const char *Anonymised = "anonimizzazione";
 // the entry before by a copy of the program that keeps no history (card 0:
 // which cards is not known).
 inline constexpr const char *WrittenWithout = "modifiche senza storico";
+// Found by a save before its own entry: card cardNumber was written by a save
+// that stopped before its entry (the program killed, the power cut).
+QString WrittenWithoutEntry(int cardNumber);
+// The label of the group that holds the archive's stamp after an entry's write.
+inline constexpr const char *ArchiveAfterLabel = "Stato dell'archivio dopo la scrittura";
 // The hash the first entry of a chain follows.
 QString ChainStart();
 
@@ -71,6 +89,7 @@ struct EntryHead {
     QByteArrayView kind; // as written (kinds need no escapes)
     QByteArrayView hash;
     QByteArrayView text; // the line up to the tab before its hash
+    std::optional<FileStamp> archiveAfter;
 };
 bool ParseHead(QByteArrayView line, EntryHead &head);
 
@@ -93,6 +112,8 @@ HistoryEntry EntryNow(int cardNumber, const QString &kind, QList<HistoryChange> 
 // the entry's hash is set. Must run under the archive's lock. IoError (or
 // DiskFull) when it cannot be written; a line written in part is taken back.
 void Append(const QString &archivePath, HistoryEntry &entry);
+// The entries appended in order, chained, in one write.
+void Append(const QString &archivePath, QList<HistoryEntry> &entries);
 
 // The hash of the last entry of the history of archivePath (ChainStart()
 // when there is none).
@@ -116,7 +137,10 @@ CardEntries EntriesOfCard(const QString &archivePath, int cardNumber);
 // The lines of the history window: per entry a line with date, time,
 // workstation, user and kind, then a line per field it changed.
 QList<ListLine> Lines(const QList<HistoryEntry> &entries, int cardNumber);
-// The warning above a history whose chain breaks at entry firstAltered.
+// The warning above a history whose chain breaks at entry firstAltered: at
+// the first entry, or between it and the one before (which of the two was
+// changed cannot be told: an entry rewritten with its hash computed again
+// chains with the one before, and the next one no longer does).
 QString AlteredText(int firstAltered);
 } // namespace CardHistory
 

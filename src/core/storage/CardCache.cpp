@@ -255,8 +255,12 @@ std::optional<HistoryTail> readHistory(const QString &path, qint64 from)
 {
     QFile file(path);
     FileReads::Request(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    try {
+        if (!FileReads::OpenOrdinary(file, QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return std::nullopt;
+    } catch (const NotAFile &) {
         return std::nullopt;
+    }
     HistoryTail tail;
     tail.stamp = StampOf(file);
     if (!tail.stamp.exists || tail.stamp.size < from || !file.seek(from))
@@ -273,6 +277,11 @@ std::optional<HistoryTail> readHistory(const QString &path, qint64 from)
     return tail;
 }
 
+// No entry is near this long (a fleet card's, escaped, is about 110 kB).
+constexpr qint64 MostEntry = 1 << 20;
+// Past this much history added since the last look, the walk is sooner read.
+constexpr qint64 MostHistoryRead = 16 << 20;
+
 // The mark of a history as it ends now: its last whole line (a line still
 // being written is left for the next look).
 HistoryMark markAtEnd(const QString &path)
@@ -282,6 +291,10 @@ HistoryMark markAtEnd(const QString &path)
     if (!stamp.exists)
         return mark;
     for (qint64 back = 4096;; back *= 4) {
+        // A last line longer than any entry is none: whatever comes after it
+        // cannot be followed, and any change is walked.
+        if (back > 4 * MostEntry)
+            return {stamp, stamp.size, stamp.size, {}};
         const qint64 from = std::max<qint64>(0, stamp.size - back);
         const std::optional<HistoryTail> tail = readHistory(path, from);
         if (!tail)
@@ -357,7 +370,10 @@ Outcome catchUp(Held &held, RecordFile &archive, const QString &archivePath)
     const FileStamp looked = archive.stamp();
     if (!looked.SameFile(held.archive) || looked.size / recordSize < before)
         return Outcome::Walk;
-    const bool archiveAsBefore = looked.size == held.archive.size && looked.modified == held.archive.modified;
+    // The time of last change too: a copy put back with its time of last
+    // write kept, or an archive edited with that time set back, still
+    // changes it.
+    const bool archiveAsBefore = looked.SameContents(held.archive);
     if (!history.exists) {
         // Without a history nothing says which cards changed.
         if (mark.stamp.exists || !archiveAsBefore)
@@ -367,9 +383,9 @@ Outcome catchUp(Held &held, RecordFile &archive, const QString &archivePath)
     // A history begun since, put in place of another, or cut short.
     if (!mark.stamp.exists || !history.SameFile(mark.stamp) || history.size < mark.done)
         return Outcome::Walk;
-    if (archiveAsBefore && history.size == mark.stamp.size && history.modified == mark.stamp.modified)
+    if (archiveAsBefore && history.SameContents(mark.stamp))
         return Outcome::Current;
-    if (mark.done > 0 && mark.lastHash.isEmpty())
+    if ((mark.done > 0 && mark.lastHash.isEmpty()) || history.size - mark.lastStart > MostHistoryRead)
         return Outcome::Walk;
 
     // The history from the last line accounted for, which must still be there.
@@ -394,6 +410,8 @@ Outcome catchUp(Held &held, RecordFile &archive, const QString &archivePath)
     qsizetype lastStart = mark.lastStart;
     std::set<int> written; // cards stored before, written again since
     std::set<int> added;   // cards past those, named by a line
+    bool read = false;     // any line since the last look
+    std::optional<FileStamp> recorded; // the archive as the last of them left it
     for (;;) {
         const qsizetype end = bytes.indexOf('\n', at);
         if (end < 0)
@@ -407,18 +425,22 @@ Outcome catchUp(Held &held, RecordFile &archive, const QString &archivePath)
         if (entry.cardNumber < 1 || entry.cardNumber > cards)
             return Outcome::Walk;
         (entry.cardNumber <= before ? written : added).insert(entry.cardNumber);
+        read = true;
+        recorded = entry.archiveAfter;
         lastHash = QString::fromLatin1(entry.hash);
         lastStart = mark.lastStart + at;
         at = end + 1;
     }
 
-    // What the history does not account for: cards added without a line,
-    // or the archive written since its last line (a save with history sets
-    // the archive's time one second before its history's; a write without
-    // history leaves it as late as the history or later). A save with
-    // history writes its card first and its line just after, so wait a
-    // moment before walking.
-    if (now.modified >= tail->stamp.modified || int(added.size()) < cards - before)
+    // What the history does not account for: the archive not as the last
+    // line recorded it once its card was written (as the last look left it,
+    // when no line came since), or cards added without a line. A save
+    // writes its card first and its line just after, so wait a moment before
+    // walking. A line that records nothing (a copy of the program that
+    // predates it) cannot tell: walk.
+    if (read && !recorded)
+        return Outcome::Walk;
+    if (!now.SameContents(read ? *recorded : held.archive) || int(added.size()) < cards - before)
         return Outcome::Wait;
     if (int(written.size()) > mostSingleReads(before))
         return Outcome::Walk;
@@ -457,7 +479,7 @@ bool caughtUp(Held &held, const QString &archivePath, RecordFile &archive)
 
 // ------------------------------------------------------ the file kept locally
 
-const QByteArray FileMagic("Varcanto: cache of an archive, 1\n");
+const QByteArray FileMagic("Varcanto: cache of an archive, 2\n");
 
 QString savedPath(const QString &key)
 {
@@ -491,11 +513,11 @@ quint64 checkValue(QByteArrayView bytes)
 
 QDataStream &operator<<(QDataStream &out, const FileStamp &s)
 {
-    return out << s.exists << s.size << s.modified << s.volume << s.id;
+    return out << s.exists << s.size << s.modified << s.changed << s.volume << s.id;
 }
 QDataStream &operator>>(QDataStream &in, FileStamp &s)
 {
-    return in >> s.exists >> s.size >> s.modified >> s.volume >> s.id;
+    return in >> s.exists >> s.size >> s.modified >> s.changed >> s.volume >> s.id;
 }
 
 void writeLayout(QDataStream &out, const CardLayout &layout)
@@ -549,10 +571,13 @@ std::optional<Held> load(const QString &key, const CardLayout &layout)
     const QString path = savedPath(key);
     if (path.isEmpty())
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // The cards of a year of 200,000 are about 47 MB.
+    QByteArray bytes;
+    try {
+        bytes = FileReads::ReadWhole(path, qint64(1) << 31).value_or(QByteArray());
+    } catch (const IoError &) {
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    }
     if (bytes.size() < FileMagic.size() + 8 || !bytes.startsWith(FileMagic))
         return std::nullopt;
     QDataStream tail(bytes.sliced(bytes.size() - 8));

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileDevice>
+#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -14,6 +15,7 @@ FileStamp stampFrom(const struct stat &st)
     stamp.exists = true;
     stamp.size = qint64(st.st_size);
     stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
+    stamp.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + qint64(st.st_ctim.tv_nsec);
     stamp.volume = quint64(st.st_dev);
     stamp.id = quint64(st.st_ino);
     return stamp;
@@ -38,8 +40,19 @@ FileStamp StampOf(const QString &path)
     return stampFrom(st);
 }
 
+namespace {
+std::atomic<bool> g_refused {false};
+}
+
+void RefuseSetModified(bool refuse)
+{
+    g_refused.store(refuse);
+}
+
 bool SetModified(const QString &path, qint64 modified)
 {
+    if (g_refused.load())
+        return false;
     struct timespec times[2] {};
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = time_t(modified / 1000000000);

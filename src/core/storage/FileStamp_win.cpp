@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileDevice>
+#include <atomic>
 #include <windows.h>
 #include <io.h>
 
@@ -19,6 +20,10 @@ FileStamp stampFrom(HANDLE handle)
     // 100-nanosecond steps since 1601.
     const qint64 ticks = (qint64(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
     stamp.modified = (ticks - 116444736000000000LL) * 100;
+    // The time of last change is kept by NTFS only; elsewhere it stays 0.
+    FILE_BASIC_INFO basic {};
+    if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) && basic.ChangeTime.QuadPart > 0)
+        stamp.changed = (basic.ChangeTime.QuadPart - 116444736000000000LL) * 100;
     stamp.volume = info.dwVolumeSerialNumber;
     stamp.id = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     return stamp;
@@ -46,8 +51,19 @@ FileStamp StampOf(const QString &path)
     return stamp;
 }
 
+namespace {
+std::atomic<bool> g_refused {false};
+}
+
+void RefuseSetModified(bool refuse)
+{
+    g_refused.store(refuse);
+}
+
 bool SetModified(const QString &path, qint64 modified)
 {
+    if (g_refused.load())
+        return false;
     // A handle of its own: the archive's lock belongs to the handle it was
     // taken on, and closing another one lets nothing go.
     const std::wstring name = QDir::toNativeSeparators(path).toStdWString();

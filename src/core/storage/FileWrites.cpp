@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -20,6 +21,7 @@ std::atomic<qint64> g_writePart {0};
 std::atomic<int> g_flushCountdown {0};
 std::atomic<bool> g_writeFull {false};
 std::atomic<bool> g_flushFull {false};
+std::atomic<int> g_endCountdown {0};
 thread_local bool t_outOfSpace = false;
 
 // Notes why the call that just failed failed (errno as the file system left it).
@@ -68,6 +70,8 @@ bool fires(std::atomic<int> &countdown)
 bool FileWrites::Write(QIODevice &file, const char *data, qint64 size)
 {
     t_outOfSpace = false;
+    if (fires(g_endCountdown))
+        std::_Exit(137);
     if (fires(g_writeCountdown)) {
         const qint64 part = std::clamp<qint64>(g_writePart.load(), 0, size);
         if (part > 0)
@@ -146,8 +150,14 @@ void WriteFaults::FailFlush(int n, bool diskFull)
     g_flushCountdown.store(n);
 }
 
+void WriteFaults::EndProcessAt(int n)
+{
+    g_endCountdown.store(n);
+}
+
 void WriteFaults::Clear()
 {
+    g_endCountdown.store(0);
     g_writeCountdown.store(0);
     g_flushCountdown.store(0);
     g_writePart.store(0);

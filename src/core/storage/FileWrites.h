@@ -40,5 +40,8 @@ bool MayReplace(const QString &path, QString *reason);
 namespace WriteFaults {
 void FailWrite(int n, qint64 partBytes = 0, bool diskFull = false);
 void FailFlush(int n, bool diskFull = false);
+// The n-th write from now ends the process before any of its bytes reach the
+// file, as a kill or a power cut at that moment would.
+void EndProcessAt(int n);
 void Clear();
 } // namespace WriteFaults

@@ -21,12 +21,12 @@ RecordFile::RecordFile(const QString &path, int recordSize, Access access)
         throw IoError(QStringLiteral("no archive named"));
     FileReads::Request(path);
     if (access == Access::Read && m_file.exists()) {
-        if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        if (!FileReads::OpenOrdinary(m_file, QIODevice::ReadOnly | QIODevice::Unbuffered))
             fail(QStringLiteral("cannot open"));
         return;
     }
     // ReadWrite creates a missing file and never truncates an existing one.
-    if (m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    if (FileReads::OpenOrdinary(m_file, QIODevice::ReadWrite | QIODevice::Unbuffered))
         return;
     // A folder that can be read but not written (a read-only share) and has
     // no such archive: there is nothing to read, which is an empty archive.
@@ -99,7 +99,7 @@ void RecordFile::writeAt(qint64 index, const QByteArray &record)
     // appended one is cut off again, and no card is left half-written.
     const qint64 sizeBefore = m_file.size();
     const qint64 at = index * m_recordSize;
-    const FileStamp stampBefore = m_journal ? StampOf(m_file) : FileStamp();
+    const FileStamp stampBefore = m_journal || m_intent ? StampOf(m_file) : FileStamp();
     QByteArray before;
     if (at < sizeBefore) {
         if (!m_file.seek(at))
@@ -109,6 +109,9 @@ void RecordFile::writeAt(qint64 index, const QByteArray &record)
         if (before.size() != std::min<qint64>(m_recordSize, sizeBefore - at))
             fail(QStringLiteral("short read of a record in"));
     }
+    if (m_intent)
+        m_intent(int(index), before.size() == m_recordSize ? before : QByteArray(), stampBefore,
+                 [this](int card) { return storedCard(card); });
     // The record goes over a loose tail (a save cut short by an older copy
     // of the program, a damaged copy): those bytes are kept first.
     QString keptTail;
@@ -172,7 +175,7 @@ void RecordFile::reopen()
     m_block.clear();
     m_blockRecords = 0;
     m_knownCount = 0;
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    if (!FileReads::OpenOrdinary(m_file, QIODevice::ReadWrite | QIODevice::Unbuffered))
         fail(QStringLiteral("cannot open"));
 }
 
@@ -296,6 +299,23 @@ bool RecordFile::rewriteIfUnchanged(int index, const std::function<bool(const QB
         writeAt(index, record);
         return true;
     });
+}
+
+QByteArray RecordFile::storedCard(qint64 index)
+{
+    // Read on the file already open: on POSIX, closing another handle of
+    // the archive would let go of the lock this process holds on it.
+    QByteArray record;
+    if (index < 0 || (index + 1) * m_recordSize > m_file.size())
+        return record;
+    m_blockRecords = 0;
+    m_block.clear();
+    if (!m_file.seek(index * m_recordSize))
+        fail(QStringLiteral("cannot seek in"));
+    record.resize(m_recordSize);
+    if (FileReads::Read(m_file, record.data(), m_recordSize) != m_recordSize)
+        fail(QStringLiteral("short read of a record in"));
+    return record;
 }
 
 void RecordFile::checkStored(int index)

@@ -72,6 +72,15 @@ public:
     using Journal = std::function<void(int index, const QByteArray &before, const QByteArray &after,
                                        const FileStamp &archiveBefore)>;
     void setJournal(Journal journal) { m_journal = std::move(journal); }
+    // Told of every card about to be written, under the archive's lock,
+    // before any byte of it is: its index, the record it will replace
+    // (empty for a new card), the archive's stamp at that moment, and a
+    // reader of any card as stored now (empty past the last whole card).
+    // When it throws, nothing is written.
+    using CardReader = std::function<QByteArray(int index)>;
+    using Intent = std::function<void(int index, const QByteArray &before, const FileStamp &archiveBefore,
+                                      const CardReader &read)>;
+    void setIntent(Intent intent) { m_intent = std::move(intent); }
 
     // Runs work holding the archive's lock (as a save does), on the file
     // the archive's name names at that moment: another workstation's save
@@ -103,6 +112,7 @@ private:
     void tellKeptTail();
     void requireWritable() const;
     void checkStored(int index);
+    QByteArray storedCard(qint64 index);
     [[noreturn]] void fail(const QString &what) const;
 
     QFile m_file;
@@ -112,6 +122,7 @@ private:
     QString m_keptTail;
     qint64 m_keptTailBytes = 0;
     Journal m_journal;
+    Intent m_intent;
     // Block of records read ahead, so scans read hundreds of records at a time.
     QByteArray m_block;
     int m_blockFirst = 0;
