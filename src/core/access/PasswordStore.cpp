@@ -2,7 +2,10 @@
 
 #include "core/access/Crypt.h"
 #include "core/storage/Environment.h"
+#include "core/storage/FileReads.h"
 #include "core/storage/FileWrites.h"
+#include "core/storage/IoError.h"
+#include "core/storage/TextLines.h"
 #include "core/storage/TextRules.h"
 
 #include <QFile>
@@ -17,60 +20,77 @@ namespace {
 const QString Section = QStringLiteral("Accesso");
 const QString Key = QStringLiteral("Valore");
 
+// An INI file is a few lines; none comes near this.
+constexpr qint64 MostIniBytes = 1 << 20;
+
+// The lines of an INI file as a text editor may have saved it (see
+// TextLines); keys and sections are compared on the lines' text.
 struct IniLines {
-    QList<QByteArray> lines;
-    QByteArray newline = "\r\n";
-    bool endsWithNewline = true;
+    TextLines text;
+    QList<QString> decoded; // each line's text
+
+    explicit IniLines(const QByteArray &content)
+        : text(TextLines::Split(content))
+    {
+        for (const QByteArray &line : std::as_const(text.lines))
+            decoded.append(text.Decode(line));
+    }
+    // Files of single bytes keep their values as bytes (the password store's
+    // value is such); the others are read as their text.
+    bool byBytes() const
+    {
+        return text.encoding == TextLines::Encoding::Utf8 || text.encoding == TextLines::Encoding::Ansi;
+    }
+    QString value(qsizetype line) const
+    {
+        if (byBytes()) {
+            const QByteArray &bytes = text.lines[line];
+            return QString::fromLatin1(bytes.mid(bytes.indexOf('=') + 1).trimmed());
+        }
+        return decoded[line].mid(decoded[line].indexOf(QLatin1Char('=')) + 1).trimmed();
+    }
+    QByteArray encoded(const QString &line) const { return byBytes() ? line.toLatin1() : text.Encode(line); }
+    void set(qsizetype at, const QString &line)
+    {
+        text.lines[at] = encoded(line);
+        decoded[at] = line;
+    }
+    void insert(qsizetype at, const QString &line)
+    {
+        text.lines.insert(at, encoded(line));
+        decoded.insert(at, line);
+    }
 };
 
-IniLines splitLines(const QByteArray &content)
+QString sectionName(const QString &line)
 {
-    IniLines ini;
-    if (content.isEmpty())
-        return ini;
-    if (!content.contains("\r\n") && content.contains('\n'))
-        ini.newline = "\n";
-    ini.endsWithNewline = content.endsWith('\n');
-    QByteArray body = content;
-    if (ini.endsWithNewline)
-        body.chop(body.endsWith("\r\n") ? 2 : 1);
-    for (QByteArray line : body.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        ini.lines.append(line);
-    }
-    return ini;
-}
-
-QString sectionName(const QByteArray &line)
-{
-    const QByteArray t = line.trimmed();
-    if (t.startsWith('[') && t.endsWith(']'))
-        return QString::fromLatin1(t.mid(1, t.size() - 2).trimmed());
+    const QString t = line.trimmed();
+    if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+        return t.mid(1, t.size() - 2).trimmed();
     return {};
 }
 
-bool isSection(const QByteArray &line)
+bool isSection(const QString &line)
 {
-    const QByteArray t = line.trimmed();
-    return t.startsWith('[') && t.endsWith(']');
+    const QString t = line.trimmed();
+    return t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'));
 }
 
 // Key name of a "key=value" line, empty for comments and other lines.
-QString keyName(const QByteArray &line)
+QString keyName(const QString &line)
 {
-    const QByteArray t = line.trimmed();
-    const qsizetype eq = t.indexOf('=');
-    if (eq <= 0 || t.startsWith(';') || t.startsWith('#'))
+    const QString t = line.trimmed();
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    if (eq <= 0 || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')))
         return {};
-    return QString::fromLatin1(t.left(eq).trimmed());
+    return t.left(eq).trimmed();
 }
 
 // Index of the section header line, or -1.
 qsizetype findSection(const IniLines &ini, const QString &section)
 {
-    for (qsizetype i = 0; i < ini.lines.size(); ++i) {
-        if (isSection(ini.lines[i]) && sectionName(ini.lines[i]).compare(section, Qt::CaseInsensitive) == 0)
+    for (qsizetype i = 0; i < ini.decoded.size(); ++i) {
+        if (isSection(ini.decoded[i]) && sectionName(ini.decoded[i]).compare(section, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -82,23 +102,29 @@ qsizetype findKey(const IniLines &ini, qsizetype header, const QString &key, qsi
 {
     qsizetype i = header + 1;
     qsizetype found = -1;
-    for (; i < ini.lines.size() && !isSection(ini.lines[i]); ++i) {
-        if (found < 0 && keyName(ini.lines[i]).compare(key, Qt::CaseInsensitive) == 0)
+    for (; i < ini.decoded.size() && !isSection(ini.decoded[i]); ++i) {
+        if (found < 0 && keyName(ini.decoded[i]).compare(key, Qt::CaseInsensitive) == 0)
             found = i;
     }
     *end = i;
     return found;
 }
+
+// The file's bytes; empty when there is none. StoreError when it cannot be
+// read (NotAFile included: a named pipe or a device in its place).
+QByteArray readIni(const QString &path)
+{
+    try {
+        return FileReads::ReadWhole(path, MostIniBytes).value_or(QByteArray());
+    } catch (const IoError &e) {
+        throw StoreError(e.what());
+    }
+}
 } // namespace
 
 QString ReadIniKey(const QString &path, const QString &section, const QString &key)
 {
-    QFile file(path);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw StoreError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
-    const IniLines ini = splitLines(file.readAll());
+    const IniLines ini(readIni(path));
     const qsizetype header = findSection(ini, section);
     if (header < 0)
         return {};
@@ -106,51 +132,37 @@ QString ReadIniKey(const QString &path, const QString &section, const QString &k
     const qsizetype line = findKey(ini, header, key, &end);
     if (line < 0)
         return {};
-    const QByteArray &text = ini.lines[line];
-    return QString::fromLatin1(text.mid(text.indexOf('=') + 1).trimmed());
+    return ini.value(line);
 }
 
 void WriteIniKey(const QString &path, const QString &section, const QString &key, const QString &value)
 {
-    QByteArray before;
-    {
-        // A read-only store is refused before anything is written.
-        QString reason;
-        if (!FileWrites::MayReplace(path, &reason))
-            throw StoreError(QStringLiteral("cannot write %1: %2").arg(path, reason).toStdString());
-        QFile file(path);
-        if (file.exists()) {
-            if (!file.open(QIODevice::ReadOnly))
-                throw StoreError(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()).toStdString());
-            before = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                throw StoreError(QStringLiteral("cannot read %1").arg(path).toStdString());
-        }
-    }
-    IniLines ini = splitLines(before);
-    const QByteArray entry = key.toLatin1() + '=' + value.toLatin1();
+    // A read-only store is refused before anything is written.
+    QString reason;
+    if (!FileWrites::MayReplace(path, &reason))
+        throw StoreError(QStringLiteral("cannot write %1: %2").arg(path, reason).toStdString());
+    IniLines ini(readIni(path));
+    const QString entry = key + QLatin1Char('=') + value;
 
     const qsizetype header = findSection(ini, section);
     if (header < 0) {
-        ini.lines.append('[' + section.toLatin1() + ']');
-        ini.lines.append(entry);
+        ini.insert(ini.decoded.size(), QLatin1Char('[') + section + QLatin1Char(']'));
+        ini.insert(ini.decoded.size(), entry);
     } else {
         qsizetype end = 0;
         const qsizetype line = findKey(ini, header, key, &end);
         if (line >= 0) {
-            ini.lines[line] = entry;
+            ini.set(line, entry);
         } else {
             // After the section's last non-empty line, so a blank line that
             // separates it from the next section stays where it is.
             qsizetype at = end;
-            while (at > header + 1 && ini.lines[at - 1].trimmed().isEmpty())
+            while (at > header + 1 && ini.decoded[at - 1].trimmed().isEmpty())
                 --at;
-            ini.lines.insert(at, entry);
+            ini.insert(at, entry);
         }
     }
-    QByteArray after = ini.lines.join(ini.newline);
-    if (ini.endsWithNewline)
-        after += ini.newline;
+    const QByteArray after = ini.text.Joined();
     // Written into a new file beside the store that takes its place only once
     // whole: a write failing part-way (a full disk) leaves the old store, and
     // with it the password in force, as it was.

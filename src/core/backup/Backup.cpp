@@ -7,6 +7,7 @@
 #include "core/settings/Settings.h"
 #include "core/storage/Environment.h"
 #include "core/storage/FileLock.h"
+#include "core/storage/FileReads.h"
 #include "core/storage/FileStamp.h"
 #include "core/storage/FileWrites.h"
 #include "core/storage/TextRules.h"
@@ -828,10 +829,15 @@ QString RestoreBackup(const QString &backupFolder, const QString &programFolder,
 
 std::optional<QDateTime> LastBackupTime(const QString &programFolder)
 {
-    QFile file(joined(programFolder, latin(Backup::LastBackupFileName)));
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = FileReads::ReadWhole(joined(programFolder, latin(Backup::LastBackupFileName)), 64 * 1024);
+    } catch (const IoError &) {
         return std::nullopt;
-    const QByteArray line = file.readLine(4096);
+    }
+    if (!bytes)
+        return std::nullopt;
+    const QByteArray line = bytes->left(bytes->indexOf('\n'));
     const QString when = QString::fromUtf8(line.left(line.indexOf('\t')));
     const QDateTime time = QDateTime::fromString(when.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return time.isValid() ? std::optional(time) : std::nullopt;
@@ -842,6 +848,12 @@ QString BackupReminderText(const std::optional<QDateTime> &last, const QDate &to
     if (!last)
         return QStringLiteral("Nessuna copia di sicurezza.");
     const qint64 days = last->date().daysTo(today);
+    // A date after today (a clock set wrong, then put right) would silence
+    // the reminder for as long: it is told instead.
+    if (days < 0)
+        return QStringLiteral("Ultima copia di sicurezza: %1, una data successiva a oggi: controllare la data del "
+                              "computer e fare una nuova copia.")
+            .arg(DateText(last->date()));
     if (days <= 7)
         return {};
     return QStringLiteral("Ultima copia di sicurezza: %1, %2 giorni fa.").arg(DateText(last->date())).arg(days);

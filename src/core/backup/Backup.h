@@ -99,7 +99,9 @@ QString DamagedBackupText(const DamagedBackup &damaged);
 std::optional<QDateTime> LastBackupTime(const QString &programFolder);
 // The start menu's line: "Nessuna copia di sicurezza." without a backup,
 // "Ultima copia di sicurezza: dd/mm/yyyy, <d> giorni fa." when the last is
-// older than 7 days, else empty (nothing to remind).
+// older than 7 days, "Ultima copia di sicurezza: dd/mm/yyyy, una data
+// successiva a oggi: ..." when it lies after today, else empty (nothing to
+// remind).
 QString BackupReminderText(const std::optional<QDateTime> &last, const QDate &today);
 
 // A size as the user reads it: "512 byte", "12,3 KB", "4,0 MB", "1,2 GB".

@@ -2,6 +2,7 @@
 
 #include "core/fleet/VehicleRecord.h"
 #include "core/storage/ArchiveScan.h"
+#include "core/storage/FileStamp.h"
 #include "core/storage/RecordFile.h"
 #include "core/storage/TextRules.h"
 
@@ -84,12 +85,18 @@ bool entryDates(const char *entry, std::array<QDate, DeadlineKinds> &dates)
 
 // Calls found(cardNumber, kind, date, entry) for every dated deadline before
 // today + noticeDays (expired ones included); returns the damaged entries.
+// Entries of cards the fleet does not have (a fleet archive put back from an
+// older copy, a deadlines file of another folder) are no vehicle's: left out.
 template <class Found>
 int walkDue(const QString &fleetPath, const QDate &today, int noticeDays, Found found)
 {
     const QDate last = today.addDays(std::max(0, noticeDays));
+    const FileStamp fleet = StampOf(fleetPath);
+    const qint64 cards = fleet.exists ? fleet.size / VehicleRecord::Size : 0;
     int damaged = 0;
     DeadlineFile::ForEachEntry(fleetPath, [&](int cardNumber, const char *entry) {
+        if (cardNumber > cards)
+            return;
         std::array<QDate, DeadlineKinds> dates;
         if (!entryDates(entry, dates)) {
             ++damaged;
@@ -123,6 +130,10 @@ QString ReminderText(const DeadlineCounts &counts, int noticeDays)
         parts << QStringLiteral("%1 scadute").arg(counts.expired);
     if (counts.dueSoon > 0)
         parts << QStringLiteral("%1 entro %2 giorni").arg(counts.dueSoon).arg(noticeDays);
+    if (counts.damaged == 1)
+        parts << QStringLiteral("le scadenze di 1 automezzo non sono leggibili");
+    else if (counts.damaged > 1)
+        parts << QStringLiteral("le scadenze di %1 automezzi non sono leggibili").arg(counts.damaged);
     if (parts.isEmpty())
         return {};
     return QStringLiteral("Scadenze automezzi: ") + parts.join(QStringLiteral(", ")) + QLatin1Char('.');

@@ -22,9 +22,13 @@ struct DeadlineCounts {
 // Reads the deadlines file once (nothing of the fleet archive). IoError when
 // it cannot be read.
 DeadlineCounts CountDeadlines(const QString &fleetPath, const QDate &today, int noticeDays);
-// "Scadenze automezzi: <a> scadute, <b> entro <n> giorni." with the parts
-// that count zero left out; empty when both are zero.
+// "Scadenze automezzi: <a> scadute, <b> entro <n> giorni, le scadenze di <c>
+// automezzi non sono leggibili." with the parts that count zero left out;
+// empty when all are zero.
 QString ReminderText(const DeadlineCounts &counts, int noticeDays);
+// The start menu's line when the deadlines file cannot be read at all.
+inline const QString DeadlinesUnreadableReminder =
+    QStringLiteral("Scadenze automezzi: il file delle scadenze non è leggibile.");
 
 // One deadline that has expired or falls due within the notice period.
 struct DueDeadline {

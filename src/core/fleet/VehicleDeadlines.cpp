@@ -3,6 +3,7 @@
 #include "core/fleet/VehicleRecord.h"
 #include "core/storage/ArchiveScan.h"
 #include "core/storage/FileLock.h"
+#include "core/storage/FileReads.h"
 #include "core/storage/IoError.h"
 #include "core/storage/RecordFile.h"
 #include "core/storage/TextRules.h"
@@ -244,7 +245,7 @@ DeadlineEntry DeadlineFile::Read(const QString &fleetPath, int cardNumber)
     QFile file(PathFor(fleetPath));
     if (!file.exists())
         return {};
-    if (!file.open(QIODevice::ReadOnly))
+    if (!FileReads::OpenOrdinary(file, QIODevice::ReadOnly))
         throw IoError(QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString()));
     if (cardNumber < 1 || file.size() / VehicleDeadlines::Size < cardNumber)
         return {};
@@ -264,7 +265,7 @@ std::optional<VehicleDeadlines> DeadlineFile::StoreIfUnchanged(const QString &fl
     // the fleet archive a second time (closing a second handle would let go
     // of the lock on some systems).
     QFile fleet(fleetPath);
-    if (!fleet.exists() || !fleet.open(QIODevice::ReadWrite))
+    if (!fleet.exists() || !FileReads::OpenOrdinary(fleet, QIODevice::ReadWrite))
         throw IoError(QStringLiteral("cannot open %1: %2").arg(fleetPath, fleet.errorString()));
     FileLock lock(fleet);
     if (cardNumber < 1 || fleet.size() / VehicleRecord::Size < cardNumber)

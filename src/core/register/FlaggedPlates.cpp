@@ -2,6 +2,7 @@
 
 #include "core/storage/Environment.h"
 #include "core/storage/FileLock.h"
+#include "core/storage/FileReads.h"
 #include "core/storage/FileWrites.h"
 #include "core/storage/IoError.h"
 #include "core/storage/PlateRules.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QStringList>
 #include <functional>
 
@@ -27,37 +27,43 @@ QString oneLine(const QString &text)
     return out;
 }
 
+// A list is a few hundred lines; no list comes near this.
+constexpr qint64 MostBytes = 16 << 20;
+
 FlaggedPlates::List parse(const QByteArray &bytes)
 {
     FlaggedPlates::List list;
-    for (QByteArray raw : bytes.split('\n')) {
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString line = utf8(raw);
-        if (Trim(line).isEmpty())
+    list.text = TextLines::Split(bytes);
+    for (const QByteArray &raw : std::as_const(list.text.lines)) {
+        bool ok = false;
+        const QString line = list.text.Decode(raw, &ok);
+        if (ok && Trim(line).isEmpty())
             continue;
         const QStringList parts = line.split(QLatin1Char('\t'));
         const QString plate = Trim(parts.value(0));
-        if (utf8.hasError() || NormalizedPlate(plate).isEmpty()) {
+        if (!ok || NormalizedPlate(plate).isEmpty()) {
             list.unreadable << raw;
             continue;
         }
-        list.plates.append({plate, Trim(parts.value(1)), Trim(parts.value(2))});
+        list.plates.append({plate, Trim(parts.value(1)), Trim(parts.value(2)), parts.mid(3)});
     }
+    list.text.lines.clear();
     return list;
 }
 
 QByteArray format(const FlaggedPlates::List &list)
 {
-    QString text;
-    for (const FlaggedPlate &p : list.plates)
-        text += oneLine(p.plate) + QLatin1Char('\t') + oneLine(p.reason) + QLatin1Char('\t') + oneLine(p.added) +
-            QLatin1String("\r\n");
-    QByteArray bytes = text.toUtf8();
-    for (const QByteArray &line : list.unreadable)
-        bytes += line + "\r\n";
-    return bytes;
+    TextLines text = list.text;
+    text.endsWithNewline = true;
+    text.lines.clear();
+    for (const FlaggedPlate &p : list.plates) {
+        QStringList columns {oneLine(p.plate), oneLine(p.reason), oneLine(p.added)};
+        for (const QString &extra : p.extra)
+            columns << oneLine(extra);
+        text.lines << text.Encode(columns.join(QLatin1Char('\t')));
+    }
+    text.lines << list.unreadable;
+    return text.Joined();
 }
 
 // Reads the list as it is now, changes it and writes it whole, all under the
@@ -73,12 +79,12 @@ FlaggedPlates::List change(const QString &path, const std::function<void(Flagged
     QSaveFile file(path);
     const QByteArray bytes = format(list);
     if (!file.open(QIODevice::WriteOnly) || !FileWrites::Write(file, bytes) || !FileWrites::Flush(file)) {
-        const QString why = file.errorString();
+        const QString what = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         file.cancelWriting();
-        throw IoError(QStringLiteral("cannot write %1: %2").arg(path, why));
+        FileWrites::ThrowWriteFailure(what);
     }
-    if (!file.commit())
-        throw IoError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    if (!FileWrites::Commit(file))
+        FileWrites::ThrowWriteFailure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
     return list;
 }
 
@@ -100,15 +106,8 @@ QString FlaggedPlates::LockPath(const QString &path)
 
 FlaggedPlates::List FlaggedPlates::Read(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw IoError(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw IoError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    return parse(bytes);
+    const std::optional<QByteArray> bytes = FileReads::ReadWhole(path, MostBytes);
+    return bytes ? parse(*bytes) : List();
 }
 
 FlaggedPlates::List FlaggedPlates::Add(const FlaggedPlate &plate, const QString &path)
@@ -119,7 +118,9 @@ FlaggedPlates::List FlaggedPlates::Add(const FlaggedPlate &plate, const QString 
     return change(path, [&entry](List &list) {
         for (FlaggedPlate &p : list.plates) {
             if (samePlate(p.plate, entry.plate)) {
+                const QStringList extra = p.extra;
                 p = entry;
+                p.extra = extra;
                 return;
             }
         }

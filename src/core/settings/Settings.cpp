@@ -3,6 +3,7 @@
 #include "core/access/PasswordStore.h"
 #include "core/storage/Environment.h"
 #include "core/storage/FileLock.h"
+#include "core/storage/FileWrites.h"
 #include "core/storage/IoError.h"
 
 
@@ -63,6 +64,9 @@ void Settings::Store(const QMap<QString, int> &values)
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             WriteIniKey(Path(), Section, it.key(), QString::number(it.value()));
     } catch (const StoreError &e) {
+        // Told as the write that failed told it.
+        if (FileWrites::OutOfSpace())
+            throw DiskFull(QString::fromStdString(e.what()));
         throw IoError(QString::fromStdString(e.what()));
     }
 }

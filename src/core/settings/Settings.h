@@ -38,7 +38,8 @@ const QList<Row> &Rows();
 int Value(const char *key);
 // Stores the values (key -> value) under the settings' lock, each read back
 // into the file as it is now, so a change another workstation made to any
-// other key is kept. IoError when the file cannot be written; a file that
-// fails part-way is never left half-written.
+// other key is kept. IoError when the file cannot be written (ArchiveBusy
+// when another workstation holds the settings' lock too long, DiskFull when
+// the disk is full); a file that fails part-way is never left half-written.
 void Store(const QMap<QString, int> &values);
 } // namespace Settings

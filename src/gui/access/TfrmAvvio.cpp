@@ -76,9 +76,9 @@ int noticeDays()
 } // namespace
 
 // The line under the pictures: the fleet's deadlines expired or falling due
-// within the notice period, read again each time the menu is shown. A
-// deadlines file that cannot be read shows nothing here (the window of the
-// deadlines and the vehicle's own dialog tell why).
+// within the notice period, and entries that cannot be read, read again each
+// time the menu is shown. A deadlines file that cannot be read at all says
+// so (the window of the deadlines and the vehicle's own dialog tell why).
 void TfrmAvvio::ShowDeadlineReminder()
 {
     QString text;
@@ -86,7 +86,7 @@ void TfrmAvvio::ShowDeadlineReminder()
         try {
             text = ReminderText(CountDeadlines(FleetArchive::Path(), CurrentDateTime().date(), noticeDays()), noticeDays());
         } catch (const IoError &) {
-            text.clear();
+            text = DeadlinesUnreadableReminder;
         }
     }
     ui->lblScadenze->setText(text);

@@ -13,6 +13,9 @@ namespace {
 const QString StoreFailed = QStringLiteral(
     "Attenzione: non è stato possibile salvare le impostazioni.\r\n\r\n"
     "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+const QString StoreBusy = QStringLiteral(
+    "Attenzione: il file delle impostazioni è in uso da un'altra postazione di lavoro e le impostazioni non sono "
+    "state salvate.\n\r\n\rAttendere qualche istante e riprovare.");
 } // namespace
 
 TfrmImpostazioni::TfrmImpostazioni(QWidget *parent)
@@ -62,6 +65,12 @@ void TfrmImpostazioni::btnSalvaClick()
     }
     try {
         Settings::Store(changed);
+    } catch (const ArchiveBusy &) {
+        Dialogs::Message(this, MessageKind::Error, StoreBusy);
+        return;
+    } catch (const DiskFull &) {
+        Dialogs::Message(this, MessageKind::Error, DiskFullText(QStringLiteral("Le impostazioni non sono state salvate.")));
+        return;
     } catch (const IoError &) {
         Dialogs::Message(this, MessageKind::Error, StoreFailed);
         return;

@@ -14,6 +14,7 @@
 #include "gui/fleet/VehicleSheetReport.h"
 #include "gui/kit/TMisc.h"
 #include "core/storage/Environment.h"
+#include "core/storage/IoError.h"
 #include "gui/kit/TfrmAnteprima.h"
 #include "core/storage/TextRules.h"
 #include "gui/kit/Dialogs.h"
@@ -206,8 +207,11 @@ void TfrmFlotta::btnStampaClick()
 void TfrmFlotta::cmdPDFClick()
 {
     // One file for the whole fleet: every sheet replaces the previous one.
-    if (!WriteVehicleSheetPdf(ProgramFolder() + SheetPdfName, VehicleOnScreen(), CurrentDateTime())) {
-        Dialogs::Message(this, MessageKind::Error, SheetPdfFailed);
+    bool diskFull = false;
+    if (!WriteVehicleSheetPdf(ProgramFolder() + SheetPdfName, VehicleOnScreen(), CurrentDateTime(), &diskFull)) {
+        Dialogs::Message(this, MessageKind::Error,
+                         diskFull ? DiskFullText(QStringLiteral("Il file Automezzo.pdf non è stato creato."))
+                                  : SheetPdfFailed);
         return;
     }
     if (Dialogs::Ask(this, QStringLiteral("L'esportazione della scheda in PDF è terminata con successo.\r\n\r\n"

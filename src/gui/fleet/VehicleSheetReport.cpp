@@ -67,9 +67,9 @@ ReportLayout VehicleSheetLayout(const VehicleRecord &card, const QDateTime &prin
     return layout;
 }
 
-bool WriteVehicleSheetPdf(const QString &path, const VehicleRecord &card, const QDateTime &printedAt)
+bool WriteVehicleSheetPdf(const QString &path, const VehicleRecord &card, const QDateTime &printedAt, bool *diskFull)
 {
     const QString name = QStringLiteral("Scheda informativa");
     const QString maker = QStringLiteral("Quendal Software");
-    return WriteReportPdf(path, VehicleSheetLayout(card, printedAt), {name, name, maker, maker});
+    return WriteReportPdf(path, VehicleSheetLayout(card, printedAt), {name, name, maker, maker}, diskFull);
 }

@@ -14,4 +14,5 @@ ReportLayout VehicleSheetLayout(const VehicleRecord &card, const QDateTime &prin
 
 // The sheet written as a PDF with its document properties; false when the
 // file cannot be written (an older file then stays as it was).
-bool WriteVehicleSheetPdf(const QString &path, const VehicleRecord &card, const QDateTime &printedAt);
+bool WriteVehicleSheetPdf(const QString &path, const VehicleRecord &card, const QDateTime &printedAt,
+                          bool *diskFull = nullptr);

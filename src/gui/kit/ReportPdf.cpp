@@ -169,8 +169,10 @@ private:
 };
 } // namespace
 
-bool WriteReportPdf(const QString &path, const ReportLayout &layout, const PdfProperties &properties)
+bool WriteReportPdf(const QString &path, const ReportLayout &layout, const PdfProperties &properties, bool *diskFull)
 {
+    if (diskFull)
+        *diskFull = false;
     bool failed = false;
     std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, PdfDeleter> pdf(HPDF_New(onError, &failed));
     if (!pdf)
@@ -208,8 +210,15 @@ bool WriteReportPdf(const QString &path, const ReportLayout &layout, const PdfPr
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (!FileWrites::Write(file, bytes) || !FileWrites::Flush(file)) {
+        if (diskFull)
+            *diskFull = FileWrites::OutOfSpace();
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!FileWrites::Commit(file)) {
+        if (diskFull)
+            *diskFull = FileWrites::OutOfSpace();
+        return false;
+    }
+    return true;
 }

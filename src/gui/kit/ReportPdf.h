@@ -15,5 +15,7 @@ struct PdfProperties {
     QString creator;
 };
 
-// True when the file was written.
-bool WriteReportPdf(const QString &path, const ReportLayout &layout, const PdfProperties &properties);
+// True when the file was written; else diskFull (when given) tells whether
+// the disk was full.
+bool WriteReportPdf(const QString &path, const ReportLayout &layout, const PdfProperties &properties,
+                    bool *diskFull = nullptr);

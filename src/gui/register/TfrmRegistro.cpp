@@ -219,10 +219,16 @@ void TfrmRegistro::RecallByPlate(const QString &plate)
 
 void TfrmRegistro::WarnFlaggedPlate(const QString &plate)
 {
+    // A list that cannot be read, or has no line that can, checks nothing:
+    // the operator is told rather than left to think the plate is clear.
     std::optional<FlaggedPlate> flagged;
     try {
-        flagged = FlaggedPlates::Find(FlaggedPlates::Read().plates, plate);
+        const FlaggedPlates::List list = FlaggedPlates::Read();
+        if (list.plates.isEmpty() && !list.unreadable.isEmpty())
+            throw IoError(QStringLiteral("no readable line in the flagged plates"));
+        flagged = FlaggedPlates::Find(list.plates, plate);
     } catch (const IoError &) {
+        Dialogs::Message(this, MessageKind::Warning, FlaggedPlates::UnreadableAtGateText);
         return;
     }
     if (flagged)

@@ -123,7 +123,11 @@ void TfrmTargheSegnalate::ShowList(const FlaggedPlates::List &list)
 namespace {
 void tellWriteFailure(QWidget *window, const IoError &e)
 {
-    Dialogs::Message(window, MessageKind::Error, dynamic_cast<const ArchiveBusy *>(&e) ? Busy : WriteFailed);
+    if (dynamic_cast<const DiskFull *>(&e))
+        Dialogs::Message(window, MessageKind::Error,
+                         DiskFullText(QStringLiteral("L'elenco delle targhe segnalate non è stato modificato.")));
+    else
+        Dialogs::Message(window, MessageKind::Error, dynamic_cast<const ArchiveBusy *>(&e) ? Busy : WriteFailed);
 }
 } // namespace
 
