@@ -198,13 +198,18 @@ private slots:
     }
 
     // Read again each time the menu is shown.
+    static constexpr int NoCopy = -1000;
     void startMenuTellsOfTheLastCopy_data()
     {
         QTest::addColumn<int>("daysAgo");
         QTest::addColumn<QString>("line");
-        QTest::newRow("none") << -1 << "Nessuna copia di sicurezza.";
+        QTest::newRow("none") << NoCopy << "Nessuna copia di sicurezza.";
         QTest::newRow("ten days ago") << 10 << "Ultima copia di sicurezza: 05/03/2026, 10 giorni fa.";
         QTest::newRow("three days ago") << 3 << "";
+        // Made while the clock was set days ahead: the line does not go quiet.
+        QTest::newRow("dated after today") << -4
+                                           << "Ultima copia di sicurezza: 19/03/2026, una data successiva a oggi: "
+                                              "controllare la data del computer e fare una nuova copia.";
     }
     void startMenuTellsOfTheLastCopy()
     {
@@ -212,7 +217,7 @@ private slots:
         QFETCH(QString, line);
         HandOver(nullptr, menu());
         menu()->hide();
-        if (daysAgo >= 0) {
+        if (daysAgo != NoCopy) {
             clock.reset();
             FixedClock then(Now.addDays(-daysAgo));
             copyOfTheFolder();

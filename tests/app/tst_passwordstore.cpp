@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <sys/stat.h>
 
 class TestPasswordStore : public QObject
 {
@@ -91,6 +92,18 @@ private slots:
         QTest::newRow("section added, line ends of the file kept")
             << QByteArray("[Beta]\nB=2")
             << QByteArray("[Beta]\nB=2\n[Accesso]\nValore=NEW");
+        // As a text editor saves it: the section is found, never added again.
+        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF[Accesso]\r\nValore=OLD\r\n")
+                                             << QByteArray("\xEF\xBB\xBF[Accesso]\r\nValore=NEW\r\n");
+        QTest::newRow("old Mac line ends") << QByteArray("[Accesso]\rValore=OLD\r[Beta]\rB=2\r")
+                                           << QByteArray("[Accesso]\rValore=NEW\r[Beta]\rB=2\r");
+        const auto utf16 = [](const char *text) {
+            QByteArray bytes("\xFF\xFE");
+            for (const char *c = text; *c; ++c)
+                bytes.append(*c).append('\0');
+            return bytes;
+        };
+        QTest::newRow("UTF-16") << utf16("[Accesso]\r\nValore=OLD\r\n") << utf16("[Accesso]\r\nValore=NEW\r\n");
     }
     void writeChangesOnlyItsKey()
     {
@@ -100,6 +113,20 @@ private slots:
         dir.write("unins000.dll", before);
         PasswordStore::WriteValue(QStringLiteral("NEW"));
         QCOMPARE(dir.bytes("unins000.dll"), after);
+        QCOMPARE(PasswordStore::ReadValue(), QStringLiteral("NEW"));
+    }
+
+    // A named pipe or a device in the file's place is refused at once, never
+    // waited on; the settings then read their defaults.
+    void onlyAnOrdinaryFileIsRead()
+    {
+        TempProgramFolder dir;
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.path(Settings::FileName)).constData(), 0600), 0);
+        QVERIFY_THROWS_EXCEPTION(StoreError, ReadIniKey(dir.path(Settings::FileName), "Impostazioni", "A"));
+        QCOMPARE(Settings::Value(Settings::DeadlineNoticeDays), 30);
+        QVERIFY(Settings::Unreadable().contains(QLatin1String(Settings::FileName)));
+        QVERIFY_THROWS_EXCEPTION(IoError, Settings::Store({{QLatin1String(Settings::MaxHoursInside), 5}}));
+        QVERIFY_THROWS_EXCEPTION(StoreError, ReadIniKey(QStringLiteral("/dev/zero"), "Impostazioni", "A"));
     }
 
     void readOnlyStoreRefusesTheWriteAndKeepsTheOldValue()

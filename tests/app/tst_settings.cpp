@@ -2,6 +2,8 @@
 // state, a store that keeps what others changed, and the window opened from
 // the start menu's gear.
 #include "core/settings/Settings.h"
+#include "core/storage/FileLock.h"
+#include "core/storage/FileWrites.h"
 #include "gui/Startup.h"
 #include "gui/kit/Navigator.h"
 
@@ -14,6 +16,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 class TestSettings : public QObject
 {
@@ -111,6 +114,51 @@ private slots:
         QCOMPARE(program->script.messages.size(), 1);
         QCOMPARE(program->script.messages[0].kind, MessageKind::Error);
         QVERIFY(program->script.lastMessage().startsWith("Attenzione: non è stato possibile salvare le impostazioni."));
+        QCOMPARE(maxHours(), 8);
+    }
+
+    // A save that cannot be made names its cause: another workstation
+    // holding the settings, a full disk. Nothing is written either way.
+    void aFailedSaveNamesItsCause_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("held by another workstation")
+            << "lock" << "Attenzione: il file delle impostazioni è in uso da un'altra postazione di lavoro";
+        QTest::newRow("disk full") << "full" << "Attenzione: spazio su disco esaurito. Le impostazioni non sono state salvate.";
+    }
+    void aFailedSaveNamesItsCause()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, told);
+        program->dir.write(Settings::FileName, "[Impostazioni]\r\nPermanenzaMassimaOre=3\r\n");
+        std::unique_ptr<LockHeldElsewhere> held;
+        SetLockWait(std::chrono::milliseconds(200));
+        if (cause == "lock")
+            held = std::make_unique<LockHeldElsewhere>(Settings::LockPath());
+        else
+            WriteFaults::FailWrite(1, 4, true);
+        withWindow([](QDialog *dialog) {
+            control<QSpinBox>(dialog, "txtPermanenzaMassimaOre")->setValue(2);
+            QTest::mouseClick(control(dialog, "btnSalva"), Qt::LeftButton);
+            QVERIFY(dialog->isVisible());
+            dialog->reject();
+        });
+        WriteFaults::Clear();
+        SetLockWait(std::chrono::milliseconds(-1));
+        held.reset();
+        QVERIFY2(program->script.lastMessage().startsWith(told), qPrintable(program->script.lastMessage()));
+        QCOMPARE(maxHours(), 3);
+    }
+
+    // A named pipe in the file's place: the window opens at once with the
+    // defaults and says why.
+    void aFileThatIsNoFileIsTold()
+    {
+        QCOMPARE(::mkfifo(QFile::encodeName(program->dir.path(Settings::FileName)).constData(), 0600), 0);
+        withWindow([](QDialog *dialog) { dialog->reject(); });
+        QVERIFY2(program->script.lastMessage().contains("non è un file ordinario"),
+                 qPrintable(program->script.lastMessage()));
         QCOMPARE(maxHours(), 8);
     }
 };

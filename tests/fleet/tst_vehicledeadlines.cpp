@@ -251,8 +251,22 @@ private slots:
         QCOMPARE(counts.dueSoon, 3);
         QCOMPARE(ReminderText(counts, 30), QStringLiteral("Scadenze automezzi: 2 scadute, 3 entro 30 giorni."));
         QCOMPARE(ReminderText({0, 4, 0}, 10), QStringLiteral("Scadenze automezzi: 4 entro 10 giorni."));
-        QCOMPARE(ReminderText({5, 0, 1}, 10), QStringLiteral("Scadenze automezzi: 5 scadute."));
-        QCOMPARE(ReminderText({0, 0, 3}, 10), QString());
+        // Damaged entries are told, never a quiet line.
+        QCOMPARE(ReminderText({5, 0, 1}, 10),
+                 QStringLiteral("Scadenze automezzi: 5 scadute, le scadenze di 1 automezzo non sono leggibili."));
+        QCOMPARE(ReminderText({0, 0, 3}, 10),
+                 QStringLiteral("Scadenze automezzi: le scadenze di 3 automezzi non sono leggibili."));
+        QCOMPARE(ReminderText({0, 0, 0}, 10), QString());
+
+        // Entries of cards the fleet no longer has (an older fleet archive
+        // put back) are no vehicle's: not counted, not listed.
+        const QByteArray wholeFleet = dir->bytes(QFileInfo(fleet()).fileName());
+        dir->write(QFileInfo(fleet()).fileName(), wholeFleet.left(2 * VehicleRecord::Size));
+        const DeadlineCounts shrunk = CountDeadlines(fleet(), Today, 30);
+        QCOMPARE(shrunk.expired, 1);
+        QCOMPARE(shrunk.dueSoon, 1);
+        QCOMPARE(DeadlinesDue(fleet(), Today, 30).due.size(), 2);
+        dir->write(QFileInfo(fleet()).fileName(), wholeFleet);
 
         const DueDeadlines due = DeadlinesDue(fleet(), Today, 30);
         const QList<ListLine> lines = DueDeadlineLines(due);

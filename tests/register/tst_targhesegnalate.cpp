@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <sys/stat.h>
 #include <memory>
 
 class TestTargheSegnalate : public QObject
@@ -117,6 +118,32 @@ private slots:
         QTest::mouseClick(control(editor, "btnSalva"), Qt::LeftButton);
         QCOMPARE(program->script.lastMessage(), QStringLiteral("La scheda corrente è stata inserita in archivio."));
         QCOMPARE(program->dir.bytes("2021.vis").size(), 2 * 1366);
+    }
+
+    // A list that cannot be read (a named pipe in its place, a file of no
+    // text) checks nothing: the operator is told, and the card saves.
+    void anUnreadableListIsToldAtTheGate_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("named pipe") << "fifo";
+        QTest::newRow("no readable line") << "garbage";
+    }
+    void anUnreadableListIsToldAtTheGate()
+    {
+        QFETCH(QString, list);
+        if (list == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(program->dir.path("Targhe_Segnalate.txt")).constData(), 0600), 0);
+        else
+            program->dir.write("Targhe_Segnalate.txt", QByteArray("\x01\x02\x03\r\n\x7f\x00\x05\r\n", 10));
+        auto *plate = control<QLineEdit>(editor, "txtTarga");
+        plate->setFocus();
+        QTest::keyClicks(plate, "ab120");
+        control(editor, "txtConduttore")->setFocus();
+        QCOMPARE(program->script.messages.size(), 1);
+        QCOMPARE(program->script.messages[0].kind, MessageKind::Warning);
+        QCOMPARE(program->script.messages[0].text,
+                 QStringLiteral("Attenzione: l'elenco delle targhe segnalate non è leggibile: la targa non è stata "
+                                "controllata."));
     }
 };
 

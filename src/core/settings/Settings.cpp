@@ -3,6 +3,7 @@
 #include "core/access/PasswordStore.h"
 #include "core/storage/Environment.h"
 #include "core/storage/FileLock.h"
+#include "core/storage/FileReads.h"
 #include "core/storage/FileWrites.h"
 #include "core/storage/IoError.h"
 
@@ -55,6 +56,19 @@ int Settings::Value(const char *key)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok && value >= row->minimum && value <= row->maximum ? value : row->defaultValue;
+}
+
+QString Settings::Unreadable()
+{
+    try {
+        FileReads::ReadWhole(Path(), qint64(1) << 20);
+    } catch (const NotAFile &e) {
+        return e.Text();
+    } catch (const IoError &) {
+        return QStringLiteral("Attenzione: il file %1 non è leggibile: valgono le impostazioni predefinite.")
+            .arg(QLatin1String(FileName));
+    }
+    return {};
 }
 
 void Settings::Store(const QMap<QString, int> &values)

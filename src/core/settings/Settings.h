@@ -36,6 +36,10 @@ const QList<Row> &Rows();
 // The stored value of key, or its row's default when the file, the key or a
 // whole number within the row's range is missing (a damaged file included).
 int Value(const char *key);
+// Why the settings file cannot be read (a named pipe or a device in its
+// place, a file far too large, no right to read it), for the user; empty
+// when it reads or there is none.
+QString Unreadable();
 // Stores the values (key -> value) under the settings' lock, each read back
 // into the file as it is now, so a change another workstation made to any
 // other key is kept. IoError when the file cannot be written (ArchiveBusy

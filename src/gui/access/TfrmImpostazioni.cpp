@@ -7,6 +7,7 @@
 #include "gui/kit/WindowKit.h"
 
 #include <QLabel>
+#include <QShowEvent>
 #include <QSpinBox>
 
 namespace {
@@ -50,6 +51,16 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget *parent)
     connect(ui->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
     MakeFixedWindow(this);
     CenterWindow(this);
+}
+
+void TfrmImpostazioni::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The rows show the defaults then; saving would replace nothing.
+    if (!event->spontaneous()) {
+        if (const QString problem = Settings::Unreadable(); !problem.isEmpty())
+            Dialogs::Message(this, MessageKind::Warning, problem);
+    }
 }
 
 TfrmImpostazioni::~TfrmImpostazioni() = default;

@@ -18,6 +18,9 @@ public:
     explicit TfrmImpostazioni(QWidget *parent = nullptr);
     ~TfrmImpostazioni() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void btnSalvaClick();
 
