@@ -24,6 +24,8 @@ const QByteArray Cards(1366 * 2, 'c');
 const QByteArray Store("[Accesso]\r\nValore=00FF\r\n");
 } // namespace
 
+constexpr int NoCopy = -1000;
+
 class TestCopiaSicurezza : public QObject
 {
     Q_OBJECT
@@ -197,8 +199,7 @@ private slots:
         QCOMPARE(program->dir.bytes("2026.vis"), QByteArray("after"));
     }
 
-    // Read again each time the menu is shown.
-    static constexpr int NoCopy = -1000;
+    // Read again each time the menu is shown (NoCopy: none was made).
     void startMenuTellsOfTheLastCopy_data()
     {
         QTest::addColumn<int>("daysAgo");

@@ -167,8 +167,8 @@ void ChangedElsewhereAsks(bool overwrite)
     QCOMPARE(b.archive().Read(2).Targa, overwrite ? QStringLiteral("TG002") : QStringLiteral("ALTRA"));
 }
 
-// A folder in the archive's place, or a save to a read-only archive: the
-// standard failure, the card on screen kept, the archive untouched.
+// A folder in the archive's place, or a save to a read-only archive: told,
+// the card on screen kept, the archive untouched.
 template <class Record>
 void ArchiveFailureKeepsTheCard(bool folder, const char *action)
 {
@@ -186,7 +186,12 @@ void ArchiveFailureKeepsTheCard(bool folder, const char *action)
     }
     QCOMPARE(b.messages().size(), 1);
     QCOMPARE(b.messages()[0].kind, MessageKind::Error);
-    QCOMPARE(b.messages()[0].text, ArchiveErrorText);
+    // A folder is named for what it is, a read-only archive told as such.
+    QCOMPARE(b.messages()[0].text,
+             folder ? QStringLiteral("Attenzione: %1 non è un file ordinario (è una coda, un dispositivo o una "
+                                     "cartella) e non è stato letto.")
+                          .arg(QFileInfo(b.path()).fileName())
+                    : ArchiveErrorText);
     QCOMPARE(b.position(), QString());
     QCOMPARE(b.text("txtTarga"), QStringLiteral("AB123CD"));
     if (!folder)

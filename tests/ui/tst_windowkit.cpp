@@ -2,6 +2,7 @@
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/ClickableLabel.h"
 #include "gui/kit/WindowKit.h"
+#include "core/storage/IoError.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -300,6 +301,17 @@ private slots:
         QCOMPARE(script.messages.last().kind, MessageKind::Error);
         QCOMPARE(script.lastMessage(), ArchiveErrorText);
         QVERIFY(ArchiveErrorText.contains(QStringLiteral("archivio.\n\r\n\rAccertarsi")));
+    }
+
+    // A data file that is no file (a named pipe in an archive's place) is
+    // named in the message, not told as an archive that cannot be opened.
+    void anArchiveThatIsNoFileIsNamed()
+    {
+        ScriptedDialogs script;
+        const NotAFile cause(QStringLiteral("/cartella/2026.vis"), false);
+        Dialogs::ArchiveError(nullptr, &cause);
+        QCOMPARE(script.lastMessage(), QStringLiteral("Attenzione: 2026.vis non è un file ordinario (è una coda, un "
+                                                      "dispositivo o una cartella) e non è stato letto."));
     }
 
     // The real save dialog: choosing the other file type turns the proposed

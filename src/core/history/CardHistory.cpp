@@ -500,15 +500,16 @@ std::optional<Intent> leftIntent(const QString &archivePath, int recordSize)
 
 // Written without going through the write seam: it is no data, and a save
 // that cannot leave it (a folder where no file can be created) saves all the
-// same, only then a cut-off save is not named.
-void leaveIntent(const QString &archivePath, const Intent &intent)
+// same, only then a cut-off save is not named. True when it was left.
+bool leaveIntent(const QString &archivePath, const Intent &intent)
 {
     QFile file(intentPath(archivePath));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
+        return false;
     file.write(IntentMagic + QByteArray::number(intent.index) + ' ' + stampText(intent.archiveBefore) + '\n'
                + intent.before);
     file.close();
+    return true;
 }
 
 // The archive as an entry's stamp recorded it: same size and last write. A
@@ -524,11 +525,6 @@ bool asRecorded(const FileStamp &archive, const FileStamp &recorded)
     return archive.modified % Step == 0 && recorded.modified % Step != 0
         && std::abs(archive.modified - recorded.modified) <= 2000000000;
 }
-
-// What a save finds before it writes its card, to enter before its own entry.
-struct Findings {
-    QList<HistoryEntry> entries;
-};
 
 // Under the archive's lock, before the card is written: was the archive
 // written since the history's last entry without an entry of its own?
@@ -579,7 +575,7 @@ QList<HistoryEntry> writesWithoutEntry(const QString &archivePath, int recordSiz
 }
 
 // The archive at archivePath, open for writing, with every card written to
-// it entered in its history under the same lock.
+// it entered in its history under the same lock, for as long as it lives.
 //
 // Each entry of a save records the archive's stamp once its card is written
 // (size, time of last write, time of last change). The next save compares
@@ -588,29 +584,52 @@ QList<HistoryEntry> writesWithoutEntry(const QString &archivePath, int recordSiz
 // entered first. Copies of the program that record no stamp tell such a
 // write by the archive's time of last write, which every save sets one
 // second before its own write (so before its history's).
-void journalInHistory(RecordFile &archive, const QString &archivePath, int recordSize)
+class HistoryJournal
 {
-    auto findings = std::make_shared<Findings>();
-    archive.setIntent([findings, archivePath, recordSize](int index, const QByteArray &before,
+public:
+    HistoryJournal(RecordFile &archive, const QString &archivePath, int recordSize)
+        : m_save(std::make_shared<Save>())
+        , m_archivePath(archivePath)
+    {
+        auto save = m_save;
+        archive.setIntent([save, archivePath, recordSize](int index, const QByteArray &before,
                                                           const FileStamp &archiveBefore,
                                                           const RecordFile::CardReader &read) {
-        findings->entries = writesWithoutEntry(archivePath, recordSize, archiveBefore, read);
-        leaveIntent(archivePath, {index, before, archiveBefore});
-    });
-    archive.setJournal([findings, archivePath, recordSize](int index, const QByteArray &before, const QByteArray &after,
-                                                           const FileStamp &) {
-        const FileStamp written = StampOf(archivePath);
-        if (written.exists)
-            SetModified(archivePath, written.modified - 1000000000);
-        QList<HistoryEntry> entries = findings->entries;
-        entries.append(CardHistory::EntryNow(
-            index + 1, QString::fromLatin1(before.isEmpty() ? CardHistory::NewCard : CardHistory::ChangedCard),
-            CardHistory::Changes(recordSize, before, after)));
-        entries.last().archiveAfter = StampOf(archivePath);
-        CardHistory::Append(archivePath, entries);
-        QFile::remove(intentPath(archivePath));
-    });
-}
+            save->found = writesWithoutEntry(archivePath, recordSize, archiveBefore, read);
+            save->noteLeft = leaveIntent(archivePath, {index, before, archiveBefore});
+        });
+        archive.setJournal([save, archivePath, recordSize](int index, const QByteArray &before,
+                                                           const QByteArray &after, const FileStamp &) {
+            const FileStamp written = StampOf(archivePath);
+            if (written.exists)
+                SetModified(archivePath, written.modified - 1000000000);
+            QList<HistoryEntry> entries = save->found;
+            entries.append(CardHistory::EntryNow(
+                index + 1, QString::fromLatin1(before.isEmpty() ? CardHistory::NewCard : CardHistory::ChangedCard),
+                CardHistory::Changes(recordSize, before, after)));
+            entries.last().archiveAfter = StampOf(archivePath);
+            CardHistory::Append(archivePath, entries);
+            QFile::remove(intentPath(archivePath));
+            save->noteLeft = false;
+        });
+    }
+    // A save that failed was undone: its note goes with it.
+    ~HistoryJournal()
+    {
+        if (m_save->noteLeft)
+            QFile::remove(intentPath(m_archivePath));
+    }
+    HistoryJournal(const HistoryJournal &) = delete;
+    HistoryJournal &operator=(const HistoryJournal &) = delete;
+
+private:
+    struct Save {
+        QList<HistoryEntry> found; // entered before the save's own entry
+        bool noteLeft = false;
+    };
+    std::shared_ptr<Save> m_save;
+    QString m_archivePath;
+};
 } // namespace
 
 int WriteCardWithHistory(const QString &archivePath, int recordSize, int cardNumber, const QByteArray &record)
@@ -618,7 +637,7 @@ int WriteCardWithHistory(const QString &archivePath, int recordSize, int cardNum
     if (record.size() != recordSize || recordSize <= 0)
         throw IoError(QStringLiteral("record of %1 bytes for %2").arg(record.size()).arg(archivePath));
     RecordFile archive(archivePath, recordSize);
-    journalInHistory(archive, archivePath, recordSize);
+    const HistoryJournal journal(archive, archivePath, recordSize);
     int number = cardNumber;
     if (cardNumber == 0)
         number = archive.append(record);
@@ -633,7 +652,7 @@ bool RewriteCardWithHistoryIfUnchanged(const QString &archivePath, int cardNumbe
                                        const QByteArray &record, QByteArray *current)
 {
     RecordFile archive(archivePath, int(record.size()));
-    journalInHistory(archive, archivePath, int(record.size()));
+    const HistoryJournal journal(archive, archivePath, int(record.size()));
     const bool written = archive.rewriteIfUnchanged(cardNumber - 1, stillAsLoaded, record, current);
     archive.close();
     return written;

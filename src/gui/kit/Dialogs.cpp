@@ -101,6 +101,8 @@ void Dialogs::ArchiveError(QWidget *parent, const std::exception *cause)
         Message(parent, MessageKind::Error, DiskFullText(QStringLiteral("La scheda non è stata salvata.")));
     else if (dynamic_cast<const ArchiveBusy *>(cause))
         Message(parent, MessageKind::Error, ArchiveBusyText);
+    else if (const auto *notAFile = dynamic_cast<const NotAFile *>(cause))
+        Message(parent, MessageKind::Error, notAFile->Text());
     else
         Message(parent, MessageKind::Error, ArchiveErrorText);
 }
