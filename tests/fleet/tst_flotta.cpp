@@ -2,6 +2,7 @@
 // checks, append and rewrite, duplicate, arrows, availability mark, field
 // rules, and the identifier check it opens.
 #include "gui/Startup.h"
+#include "core/storage/IoError.h"
 #include "gui/help/TfrmGuida.h"
 #include "gui/checks/TfrmCodFisc.h"
 #include "gui/checks/TfrmPartitaIva.h"
@@ -412,7 +413,8 @@ private slots:
         }
         QCOMPARE(program->script.messages.size(), 1);
         QCOMPARE(program->script.messages[0].kind, MessageKind::Error);
-        QCOMPARE(program->script.messages[0].text, ArchiveErrorText);
+        QCOMPARE(program->script.messages[0].text,
+                 folder ? NotAFile(program->dir.path("Flotta_Automezzi.pro"), false).Text() : ArchiveErrorText);
         QCOMPARE(position(), QString());
         QCOMPARE(field("txtModello")->text(), QStringLiteral("Panda"));
         if (!folder)

@@ -250,7 +250,8 @@ private slots:
         apri("2019");
         QCOMPARE(program->script.messages.size(), 1);
         QCOMPARE(program->script.messages[0].kind, MessageKind::Error);
-        QCOMPARE(program->script.messages[0].text, ArchiveErrorText);
+        // A folder in the archive's place is named for what it is.
+        QCOMPARE(program->script.messages[0].text, NotAFile(program->dir.path("2019.vis"), false).Text());
         QVERIFY(!chartShown());
     }
 

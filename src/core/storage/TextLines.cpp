@@ -38,17 +38,15 @@ TextLines TextLines::Split(const QByteArray &bytes)
     if (bytes.startsWith(Utf8Mark)) {
         text.encoding = Encoding::Utf8Bom;
         body.remove(0, Utf8Mark.size());
-    } else if (bytes.startsWith(Utf16LEMark)) {
+    } else if (bytes.startsWith(Utf16LEMark) && bytes.size() % 2 == 0) {
         text.encoding = Encoding::Utf16LE;
         body.remove(0, Utf16LEMark.size());
-    } else if (bytes.startsWith(Utf16BEMark)) {
+    } else if (bytes.startsWith(Utf16BEMark) && bytes.size() % 2 == 0) {
         text.encoding = Encoding::Utf16BE;
         body.remove(0, Utf16BEMark.size());
-    } else if (bytes.size() >= 2 && bytes[0] != '\0' && bytes[1] == '\0') {
-        text.encoding = Encoding::Utf16LE; // UTF-16 saved without its mark
-    } else if (bytes.size() >= 2 && bytes[0] == '\0' && bytes[1] != '\0') {
-        text.encoding = Encoding::Utf16BE;
     } else {
+        // Bytes of no other kind (an odd count is no UTF-16, whatever its
+        // first two bytes say; editors write UTF-16 with its mark).
         text.encoding = validUtf8(bytes) ? Encoding::Utf8 : Encoding::Ansi;
     }
     if (body.isEmpty())
@@ -61,7 +59,7 @@ TextLines TextLines::Split(const QByteArray &bytes)
     const auto at = [&](qsizetype i) -> char16_t {
         return unit == 2 ? unitAt(body, i, little) : char16_t(static_cast<unsigned char>(body[i]));
     };
-    const qsizetype whole = body.size() - body.size() % unit;
+    const qsizetype whole = body.size();
     bool newlineSeen = false;
     qsizetype start = 0;
     qsizetype i = 0;
@@ -152,5 +150,10 @@ QByteArray TextLines::Joined() const
         if (i + 1 < lines.size() || endsWithNewline)
             bytes += end;
     }
+    // A file of single bytes that begins as UTF-16 does (a damaged file)
+    // stays an odd count of bytes, so it is read back as what it is.
+    if (!isUtf16(encoding) && bytes.size() % 2 == 0
+        && (bytes.startsWith(Utf16LEMark) || bytes.startsWith(Utf16BEMark)))
+        bytes += '\n';
     return bytes;
 }
