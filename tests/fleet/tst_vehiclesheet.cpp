@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 #include "gui/fleet/TfrmFlotta.h"
-#include "gui/kit/TfrmAnteprima.h"
+#include "gui/report/TfrmAnteprima.h"
 #include "core/storage/FileWrites.h"
 
 #include <QDialog>

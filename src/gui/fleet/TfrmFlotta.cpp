@@ -14,7 +14,7 @@
 #include "gui/fleet/VehicleSheetReport.h"
 #include "gui/kit/TMisc.h"
 #include "core/storage/Environment.h"
-#include "gui/kit/TfrmAnteprima.h"
+#include "gui/report/TfrmAnteprima.h"
 #include "core/storage/TextRules.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/Navigator.h"

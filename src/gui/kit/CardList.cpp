@@ -3,7 +3,7 @@
 #include "core/storage/FreedMemory.h"
 
 #include "gui/kit/Dialogs.h"
-#include "gui/kit/Report.h"
+#include "gui/report/Report.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QColor>

@@ -3,7 +3,7 @@
 
 #include "core/storage/Environment.h"
 #include "core/storage/TextRules.h"
-#include "gui/kit/Report.h"
+#include "gui/report/Report.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QPainter>

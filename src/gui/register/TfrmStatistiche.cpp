@@ -8,7 +8,7 @@
 #include "core/storage/Environment.h"
 #include "core/storage/IoError.h"
 #include "core/storage/TextRules.h"
-#include "gui/kit/Chart3D.h"
+#include "gui/report/Chart3D.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/Navigator.h"
 #include "gui/kit/ScanProgressWindow.h"

@@ -1,4 +1,4 @@
-#include "gui/kit/ReportPdf.h"
+#include "gui/report/ReportPdf.h"
 
 #include "core/storage/Cp1252.h"
 #include "core/storage/FileWrites.h"

@@ -1,6 +1,6 @@
-#include "gui/kit/TfrmAnteprima.h"
+#include "gui/report/TfrmAnteprima.h"
 
-#include "gui/kit/Report.h"
+#include "gui/report/Report.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "gui/kit/Report.h"
+#include "gui/report/Report.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // text can be searched and checked as written). The file is written whole to
 // a temporary file beside it and then put in place: a failure leaves an
 // older file as it was.
-#include "gui/kit/Report.h"
+#include "gui/report/Report.h"
 
 #include <QString>
 

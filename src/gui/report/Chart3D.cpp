@@ -1,4 +1,4 @@
-#include "gui/kit/Chart3D.h"
+#include "gui/report/Chart3D.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
