@@ -7,7 +7,7 @@
 #include "gui/access/TfrmAvvio.h"
 #include "gui/kit/TfrmCalendario.h"
 #include "gui/access/TfrmCambiaPassword.h"
-#include "gui/access/TfrmCopiaSicurezza.h"
+#include "gui/backup/TfrmCopiaSicurezza.h"
 #include "gui/help/HelpTopics.h"
 #include "gui/help/TfrmGuida.h"
 #include "gui/help/TfrmInfo.h"

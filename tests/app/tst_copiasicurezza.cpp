@@ -3,7 +3,7 @@
 // copy refused; and the start menu's line about the last copy.
 #include "core/backup/Backup.h"
 #include "gui/Startup.h"
-#include "gui/access/TfrmCopiaSicurezza.h"
+#include "gui/backup/TfrmCopiaSicurezza.h"
 #include "gui/kit/Navigator.h"
 
 #include "TestSupport.h"

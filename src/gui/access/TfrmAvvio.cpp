@@ -15,8 +15,8 @@
 #include "gui/help/TfrmGuida.h"
 #include "gui/help/TfrmInfo.h"
 #include "gui/help/TfrmSplash.h"
-#include "gui/access/TfrmCopiaSicurezza.h"
-#include "gui/access/TfrmImpostazioni.h"
+#include "gui/backup/TfrmCopiaSicurezza.h"
+#include "gui/settings/TfrmImpostazioni.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QCloseEvent>

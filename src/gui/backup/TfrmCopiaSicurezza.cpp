@@ -1,4 +1,4 @@
-#include "gui/access/TfrmCopiaSicurezza.h"
+#include "gui/backup/TfrmCopiaSicurezza.h"
 #include "ui_TfrmCopiaSicurezza.h"
 
 #include "core/storage/Environment.h"

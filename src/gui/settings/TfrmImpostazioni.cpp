@@ -1,4 +1,4 @@
-#include "gui/access/TfrmImpostazioni.h"
+#include "gui/settings/TfrmImpostazioni.h"
 #include "ui_TfrmImpostazioni.h"
 
 #include "core/settings/Settings.h"
