@@ -6,9 +6,11 @@
 #include "gui/register/TfrmMenuRegistro.h"
 #include "gui/access/TfrmPassword.h"
 #include "gui/fleet/TfrmFlotta.h"
+#include "gui/history/TfrmStorico.h"
 #include "gui/register/TfrmRegistro.h"
 #include "gui/register/TfrmStatistiche.h"
 #include "gui/kit/ClickableLabel.h"
+#include "gui/kit/Dialogs.h"
 #include "gui/kit/Navigator.h"
 #include "gui/kit/Pictures.h"
 #include "gui/kit/StorageFeedback.h"
@@ -47,6 +49,11 @@ void CreateWindows()
     InstallButtonKeys();
     InstallClickableAccessibility();
     InstallStorageFeedback();
+    // Storico of both card editors.
+    Navigator::SetHistoryOpener([](QWidget *parent, const QString &archivePath, int cardNumber) {
+        TfrmStorico history(parent, archivePath, cardNumber);
+        Dialogs::RunModal(&history);
+    });
     addScreen(ScreenId::Login, new TfrmPassword());
     auto *startMenu = new TfrmAvvio();
     addScreen(ScreenId::StartMenu, startMenu);

@@ -6,8 +6,8 @@
 // fields to its controls (show) and keeps its own checks and buttons.
 #include "core/storage/CardEditorModel.h"
 #include "core/storage/IoError.h"
-#include "gui/history/TfrmStorico.h"
 #include "gui/kit/Dialogs.h"
+#include "gui/kit/Navigator.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QLabel>
@@ -169,8 +169,7 @@ public:
                              QStringLiteral("La scheda corrente non è ancora stata salvata in archivio: non ha uno storico."));
             return;
         }
-        TfrmStorico history(m_window, model.ArchivePath(), *number);
-        Dialogs::RunModal(&history);
+        Navigator::OpenHistory(m_window, model.ArchivePath(), *number);
     }
 
 private:
