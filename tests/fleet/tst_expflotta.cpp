@@ -5,6 +5,7 @@
 #include "gui/fleet/TfrmFlotta.h"
 #include "core/fleet/VehicleRecord.h"
 #include "core/storage/SpreadsheetExport.h"
+#include "gui/kit/CardList.h"
 #include "gui/kit/Dialogs.h"
 
 #include "core/storage/SpreadsheetFile.h"
@@ -209,7 +210,8 @@ private slots:
         });
         if (failure == "archive") {
             QCOMPARE(program->script.messages.size(), 2);
-            QCOMPARE(program->script.messages[0].text, ArchiveErrorText);
+            QCOMPARE(program->script.messages[0].kind, MessageKind::Error);
+            QCOMPARE(program->script.messages[0].text, ListReadFailedText);
             QCOMPARE(program->script.messages[1].text, SpreadsheetNotReadText("Flotta_Automezzi.xls"));
             QCOMPARE(program->dir.bytes("Flotta_Automezzi.xls"), QByteArray("the export of four vehicles"));
         } else {
