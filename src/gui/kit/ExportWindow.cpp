@@ -6,20 +6,13 @@
 #include "gui/kit/ClickableLabel.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/SpreadsheetDialogue.h"
+#include "gui/kit/FormPart.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTableView>
-
-template <class Control>
-Control *ExportWindow::Part(const char *name) const
-{
-    Control *control = findChild<Control *>(QLatin1String(name));
-    Q_ASSERT_X(control, "ExportWindow", name);
-    return control;
-}
 
 ExportWindow::ExportWindow(QWidget *parent)
     : QDialog(parent)
@@ -37,8 +30,8 @@ void ExportWindow::SetUp(const QString &archivePath, std::unique_ptr<CardGridMod
     m_archivePath = archivePath;
     m_grid = std::move(grid);
     m_setup = std::move(setup);
-    m_view = Part<QTableView>("grdRecords");
-    m_progress = Part<QProgressBar>("prgAvanzamento");
+    m_view = FormPart<QTableView>(this, "grdRecords");
+    m_progress = FormPart<QProgressBar>(this, "prgAvanzamento");
 
     m_view->setModel(m_grid.get());
     m_view->verticalHeader()->hide();
@@ -47,16 +40,16 @@ void ExportWindow::SetUp(const QString &archivePath, std::unique_ptr<CardGridMod
     for (int c = 0; c < m_setup.widths.size(); ++c)
         m_view->setColumnWidth(c, m_setup.widths.at(c));
 
-    AttachStatusHints(this, Part<QLabel>("panInfo"),
+    AttachStatusHints(this, FormPart<QLabel>(this, "panInfo"),
                       {{"cmdEsporta", "Esporta l'archivio in formato Microsoft Excel."},
                        {"cmdGuida", "Visualizza la pagina della guida sensibile al contesto."},
                        {"cmdEsci", "Esci da questo ambiente di lavoro."}},
                       m_setup.background);
     AttachAccessibleNames(this, {},
                           {{"cmdEsporta", "Esporta in Microsoft Excel"}, {"cmdGuida", "Guida"}, {"cmdEsci", "Esci"}});
-    connect(Part<ClickableLabel>("cmdEsporta"), &ClickableLabel::clicked, this, &ExportWindow::cmdEsportaClick);
-    connect(Part<ClickableLabel>("cmdGuida"), &ClickableLabel::clicked, this, [this] { m_setup.showHelp(); });
-    connect(Part<ClickableLabel>("cmdEsci"), &ClickableLabel::clicked, this, &QDialog::accept);
+    connect(FormPart<ClickableLabel>(this, "cmdEsporta"), &ClickableLabel::clicked, this, &ExportWindow::cmdEsportaClick);
+    connect(FormPart<ClickableLabel>(this, "cmdGuida"), &ClickableLabel::clicked, this, [this] { m_setup.showHelp(); });
+    connect(FormPart<ClickableLabel>(this, "cmdEsci"), &ClickableLabel::clicked, this, &QDialog::accept);
     MakeFixedWindow(this);
 }
 

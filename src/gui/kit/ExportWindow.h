@@ -45,8 +45,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    template <class Control>
-    Control *Part(const char *name) const;
     void Fill();
     void cmdEsportaClick();
 

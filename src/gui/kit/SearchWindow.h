@@ -63,8 +63,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    template <class Control>
-    Control *Part(const char *name) const;
     void btnCercaClick();
     void lstRecordsDblClick(int cardNumber);
 
