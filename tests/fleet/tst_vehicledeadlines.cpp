@@ -4,7 +4,7 @@
 // start menu's counts, the list of deadlines due and the marks on the
 // available vehicles.
 #include "varcanto_core.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileWrites.h"
 
 #include "TestFolder.h"
 

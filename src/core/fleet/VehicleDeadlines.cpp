@@ -1,11 +1,11 @@
 #include "core/fleet/VehicleDeadlines.h"
 
 #include "core/fleet/VehicleRecord.h"
-#include "core/storage/ArchiveScan.h"
-#include "core/storage/FileLock.h"
-#include "core/storage/IoError.h"
-#include "core/storage/RecordFile.h"
-#include "core/storage/TextRules.h"
+#include "core/store/ArchiveScan.h"
+#include "core/files/FileLock.h"
+#include "core/files/IoError.h"
+#include "core/files/RecordFile.h"
+#include "core/text/TextRules.h"
 
 #include <QFile>
 #include <QDir>
