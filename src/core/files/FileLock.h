@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class FileLock
@@ -35,6 +36,24 @@ private:
 
     QFile &m_file;
 };
+
+// Runs work holding the lock of file, on the file its name names at that
+// moment: when the name was given to another file while the lock was
+// awaited (a year anonymised, a folder restored), reopen() opens the file
+// again by its name and the lock is taken anew. Every writer of an archive,
+// and every file guarded by an archive's lock, takes the lock this way.
+template <class Work>
+auto UnderNamedLock(QFile &file, const std::function<void()> &reopen, Work work)
+{
+    for (;;) {
+        {
+            FileLock lock(file);
+            if (FileLock::StillNamed(file))
+                return work();
+        }
+        reopen();
+    }
+}
 
 // The lock of a file replaced whole by each change (the flagged plates, the
 // settings): a lock on the file itself would not outlive its replacement, so

@@ -151,14 +151,7 @@ void RecordFile::undoWrite(qint64 sizeBefore, qint64 at, const QByteArray &befor
 template <class Work>
 auto RecordFile::underLock(Work work)
 {
-    for (;;) {
-        {
-            FileLock lock(m_file);
-            if (FileLock::StillNamed(m_file))
-                return work();
-        }
-        reopen();
-    }
+    return UnderNamedLock(m_file, [this] { reopen(); }, work);
 }
 
 void RecordFile::withLock(const std::function<void()> &work)
