@@ -1,7 +1,7 @@
 #include "gui/checks/IdentifierCheckDialog.h"
 #include "ui_IdentifierCheckDialog.h"
 
-#include "core/storage/TextRules.h"
+#include "core/text/TextRules.h"
 #include "gui/kit/WindowKit.h"
 
 #include <algorithm>

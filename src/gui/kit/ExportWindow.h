@@ -7,7 +7,7 @@
 // in view and are never exported. Each export keeps its own form; the
 // controls are found by the names both forms give them: grdRecords,
 // prgAvanzamento, panInfo and the icons cmdEsporta, cmdGuida and cmdEsci.
-#include "core/storage/SpreadsheetExport.h"
+#include "core/export/SpreadsheetExport.h"
 
 #include <QDialog>
 #include <QStringList>
