@@ -68,8 +68,12 @@ QString hashOf(QByteArrayView line)
     return tab < 0 ? QString() : QString::fromLatin1(line.sliced(tab + 1));
 }
 
+// The system account first; the environment only where the system names
+// none (a service or a kiosk session may set no variable at all).
 QString workstationUser()
 {
+    if (const QString account = SystemAccountName(); !account.isEmpty())
+        return account;
     for (const char *name : {"USER", "USERNAME", "LOGNAME"}) {
         const QString user = qEnvironmentVariable(name);
         if (!user.isEmpty())

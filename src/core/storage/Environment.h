@@ -24,3 +24,7 @@ void SetLocalCacheFolder(const QString &folder);
 QDateTime CurrentDateTime();
 // Replaces the clock (tests); an empty function restores the real clock.
 void SetClock(std::function<QDateTime()> clock);
+
+// The name of the system account the program runs under (getpwuid on POSIX,
+// GetUserNameW on Windows); empty when the system names none.
+QString SystemAccountName();
