@@ -244,8 +244,7 @@ bool TfrmFlotta::LoadCard(int cardNumber)
 
 void TfrmFlotta::btnSalvaClick()
 {
-    const VehicleRecord card = VehicleOnScreen();
-    m_editor.Save(card, CheckVehicleForSave(card));
+    m_editor.SaveOnScreen();
 }
 
 // The data of a stored card become a new card without attachments; Save

@@ -273,8 +273,7 @@ void TfrmRegistro::NewCard()
 
 void TfrmRegistro::btnSalvaClick()
 {
-    const VisitRecord card = RecordFromControls(this, VisitFields);
-    m_editor.Save(card, CheckCardForSave(card));
+    m_editor.SaveOnScreen();
 }
 
 void TfrmRegistro::btnGuidaClick()
