@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -40,13 +39,6 @@ QStringList personalLabels()
 }
 
 // The year an archive's name gives ("2019.vis"), or 0.
-int yearOf(const QString &archivePath)
-{
-    static const QRegularExpression name(QStringLiteral("^(\\d{4})\\.vis$"));
-    const QRegularExpressionMatch match = name.match(QFileInfo(archivePath).fileName());
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
-}
-
 std::filesystem::path fsPath(const QString &path)
 {
     return std::filesystem::path(path.toStdU16String());
@@ -163,7 +155,7 @@ QList<YearAnonymisation::Year> YearAnonymisation::YearsIn(const QString &folder,
     const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.vis")}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files) {
         Year year;
-        year.year = yearOf(file.fileName());
+        year.year = YearArchive::YearOf(file.fileName());
         if (year.year == 0)
             continue;
         year.path = file.absoluteFilePath();
@@ -182,7 +174,7 @@ int AnonymiseYear(const QString &archivePath)
 
 int AnonymiseYear(const QString &archivePath, const ScanProgress &progress)
 {
-    if (const int year = yearOf(archivePath)) {
+    if (const int year = YearArchive::YearOf(archivePath)) {
         const QString refusal = YearAnonymisation::RefusalFor(year, CurrentDateTime().date(),
                                                               Settings::Value(Settings::PersonalDataMonths));
         if (!refusal.isEmpty())

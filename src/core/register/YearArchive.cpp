@@ -3,10 +3,20 @@
 #include "core/storage/Environment.h"
 #include "core/storage/TextRules.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 QString YearArchive::PathFor(const QString &year)
 {
     const QString digits = Trim(year);
     if (!IsYearText(digits))
         return {};
     return ProgramFolder() + digits + QLatin1String(Extension);
+}
+
+int YearArchive::YearOf(const QString &archivePath)
+{
+    static const QRegularExpression name(QStringLiteral("^(\\d{4})\\.vis$"));
+    const QRegularExpressionMatch match = name.match(QFileInfo(archivePath).fileName());
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
 }

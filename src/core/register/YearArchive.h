@@ -10,6 +10,9 @@ inline constexpr const char *Extension = ".vis";
 // Path of the archive of the year typed by the user (trimmed); empty unless
 // the year is four digits, so no other file is ever named (such as "../x").
 QString PathFor(const QString &year);
+// The year whose archive path is ("2021" for ".../2021.vis"); 0 for a
+// file not named as a year's archive.
+int YearOf(const QString &archivePath);
 // The archive at path as a card archive of the register.
 inline CardArchive<VisitRecord> At(const QString &path)
 {
