@@ -20,3 +20,13 @@ int YearArchive::YearOf(const QString &archivePath)
     const QRegularExpressionMatch match = name.match(QFileInfo(archivePath).fileName());
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
+
+QString YearArchive::UnexpectedYearQuestion(const QString &year, const QDate &today)
+{
+    constexpr int FirstExpectedYear = 1990;
+    const QString digits = Trim(year);
+    const int number = digits.toInt();
+    if (number >= FirstExpectedYear && number <= today.year() + 1)
+        return {};
+    return QStringLiteral("L'anno %1 non è tra quelli attesi.\n\r\n\rAprire comunque il registro?").arg(digits);
+}
