@@ -172,18 +172,41 @@ private slots:
         });
     }
 
-    // A proposal neither accepted nor changed is not saved.
-    void anUnacceptedProposalIsNotSaved()
+    // Salva or Chiudi with the proposal neither accepted nor changed asks
+    // whether to accept it: Sì stores it with the rest of the screen; No
+    // stores nothing of it (and Chiudi nothing at all).
+    void anUnacceptedProposalIsAskedAbout_data()
     {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("Salva, No") << "btnSalva" << false;
+        QTest::newRow("Salva, Sì") << "btnSalva" << true;
+        QTest::newRow("Chiudi, No") << "btnChiudi" << false;
+        QTest::newRow("Chiudi, Sì") << "btnChiudi" << true;
+    }
+    void anUnacceptedProposalIsAskedAbout()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, accept);
         FleetArchive::AppendCard(Vehicle(1, QStringLiteral("06/2021")));
         press(editor, "cmdPrimo");
+        QString proposal;
         openDeadlines([&](TfrmScadenze *dialog) {
             QVERIFY(dialog->InspectionProposed());
+            proposal = edit(dialog, "txtRevisione")->text();
             edit(dialog, "txtAssicurazione")->setText(QStringLiteral("31/12/2025"));
-            press(dialog, "btnSalva");
+            program->script.answers << (accept ? QMessageBox::Yes : QMessageBox::No);
+            press(dialog, qPrintable(button));
+            QCOMPARE(program->script.messages.value(0).kind, MessageKind::Question);
+            QCOMPARE(program->script.messages.value(0).text,
+                     QStringLiteral("La data di revisione proposta %1 non è stata accettata.\n\r\n\r"
+                                    "Accettarla come scadenza della revisione?")
+                         .arg(proposal));
+            QCOMPARE(dialog->result(), int(accept || button == "btnSalva" ? QDialog::Accepted : QDialog::Rejected));
         });
-        QCOMPARE(DeadlineFile::Read(FleetArchive::Path(), 1).deadlines.Revisione, QString());
-        QCOMPARE(DeadlineFile::Read(FleetArchive::Path(), 1).deadlines.Assicurazione, QStringLiteral("31/12/2025"));
+        const VehicleDeadlines stored = DeadlineFile::Read(FleetArchive::Path(), 1).deadlines;
+        QCOMPARE(stored.Revisione, accept ? proposal : QString());
+        QCOMPARE(stored.Assicurazione, accept || button == "btnSalva" ? QStringLiteral("31/12/2025") : QString());
     }
 
     // Another workstation saves the same vehicle's deadlines while the
