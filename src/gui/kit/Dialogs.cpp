@@ -172,8 +172,10 @@ std::optional<QString> Dialogs::Input(QWidget *parent, const QString &caption, c
 
 QString Dialogs::OpenFile(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
 {
-    if (g_script)
+    if (g_script) {
+        g_script->openFilters.append(filter);
         return g_script->openFiles.isEmpty() ? QString() : g_script->openFiles.takeFirst();
+    }
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 

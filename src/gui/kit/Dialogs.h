@@ -107,6 +107,8 @@ public:
     QList<std::optional<QString>> inputs;
     // Files chosen in the next file-open dialogs; default cancel.
     QStringList openFiles;
+    // The file types offered by every file-open dialog shown, in order.
+    QStringList openFilters;
     // Folders chosen in the next folder-choice dialogs; default cancel.
     QStringList chosenFolders;
     // Every file-save dialog shown, in order.
