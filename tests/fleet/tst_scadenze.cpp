@@ -265,11 +265,11 @@ private slots:
         };
         backToMenu();
         QVERIFY(line->isVisible());
-        QCOMPARE(line->text(), QStringLiteral("Scadenze automezzi: 1 scadute, 2 entro 30 giorni."));
+        QCOMPARE(line->text(), QStringLiteral("Scadenze automezzi: 1 scaduta, 2 entro 30 giorni."));
         // The notice comes from the settings, read again each time the menu shows.
         program->dir.write(Settings::FileName, "[Impostazioni]\nPreavvisoScadenzeGiorni=10\n");
         backToMenu();
-        QCOMPARE(line->text(), QStringLiteral("Scadenze automezzi: 1 scadute, 1 entro 10 giorni."));
+        QCOMPARE(line->text(), QStringLiteral("Scadenze automezzi: 1 scaduta, 1 entro 10 giorni."));
         QFile::remove(program->dir.path(Settings::FileName));
         backToMenu();
 
@@ -294,14 +294,14 @@ private slots:
         program->script.onModal = nullptr;
 
         QCOMPARE(texts.size(), 3);
-        QVERIFY(texts.at(0).startsWith(QStringLiteral("14/06/2025  scaduta da 1 giorni")));
+        QVERIFY(texts.at(0).startsWith(QStringLiteral("14/06/2025  scaduta da 1 giorno")));
         QVERIFY(texts.at(1).startsWith(QStringLiteral("15/06/2025  oggi")));
         QVERIFY(texts.at(1).contains(QStringLiteral("Fiat Panda 3")));
         QVERIFY(texts.at(2).contains(QStringLiteral("Revisione")));
         QVERIFY(printed.text().contains(QStringLiteral("Scadenze automezzi")));
         QVERIFY(printed.text().contains(QStringLiteral("AB003CD")));
         const QByteArray sheet = program->dir.bytes(DeadlinesExportFileName);
-        QVERIFY(sheet.contains("scaduta da 1 giorni"));
+        QVERIFY(sheet.contains("scaduta da 1 giorno"));
         QVERIFY(sheet.contains("AB001CD"));
 
         // The double-click on the second line opened card 3 in the editor.

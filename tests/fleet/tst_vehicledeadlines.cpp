@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(texts.at(2).left(56), QStringLiteral("15/06/2025  oggi                    Assicurazione       "));
         QCOMPARE(texts.at(4).mid(12, 32), QStringLiteral("tra 30 giorni           Revision")); // the other row falls due a day too late
         QCOMPARE(DueDeadlineRows(due).at(1),
-                 (QStringList{"14/06/2025", "scaduta da 1 giorni", "Assicurazione", "Fiat Panda 1", "AB001CD", "Conducente 1"}));
+                 (QStringList{"14/06/2025", "scaduta da 1 giorno", "Assicurazione", "Fiat Panda 1", "AB001CD", "Conducente 1"}));
 
         // A fleet archive marked read-only (a write-protected stick) is
         // still read for the list.

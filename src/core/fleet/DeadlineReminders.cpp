@@ -10,6 +10,11 @@
 #include <array>
 
 namespace {
+QString DaysText(int days)
+{
+    return CountText(days, QStringLiteral("giorno"), QStringLiteral("giorni"));
+}
+
 // The dated fields of an entry, in the order of DeadlineKind.
 constexpr std::array<const FieldSpec<VehicleDeadlines> *, DeadlineKinds> DatedFields = {
     &FieldNamed(DeadlineFields, "Assicurazione"), &FieldNamed(DeadlineFields, "Revisione"),
@@ -120,9 +125,9 @@ QString ReminderText(const DeadlineCounts &counts, int noticeDays)
 {
     QStringList parts;
     if (counts.expired > 0)
-        parts << QStringLiteral("%1 scadute").arg(counts.expired);
+        parts << CountText(counts.expired, QStringLiteral("scaduta"), QStringLiteral("scadute"));
     if (counts.dueSoon > 0)
-        parts << QStringLiteral("%1 entro %2 giorni").arg(counts.dueSoon).arg(noticeDays);
+        parts << QStringLiteral("%1 entro %2").arg(counts.dueSoon).arg(DaysText(noticeDays));
     if (parts.isEmpty())
         return {};
     return QStringLiteral("Scadenze automezzi: ") + parts.join(QStringLiteral(", ")) + QLatin1Char('.');
@@ -173,12 +178,10 @@ DueDeadlines DeadlinesDue(const QString &fleetPath, const QDate &today, int noti
 QString DaysLeftText(int daysLeft)
 {
     if (daysLeft < 0)
-        return QStringLiteral("scaduta da %1 giorni").arg(-daysLeft);
+        return QStringLiteral("scaduta da ") + DaysText(-daysLeft);
     if (daysLeft == 0)
         return QStringLiteral("oggi");
-    if (daysLeft == 1)
-        return QStringLiteral("tra 1 giorno");
-    return QStringLiteral("tra %1 giorni").arg(daysLeft);
+    return QStringLiteral("tra ") + DaysText(daysLeft);
 }
 
 QList<ListLine> DueDeadlineLines(const DueDeadlines &deadlines)
