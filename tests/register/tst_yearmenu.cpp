@@ -87,6 +87,8 @@ private slots:
             YearArchive::At(program->dir.path(QStringLiteral("%1.vis").arg(y))).Append(card);
         }
         QStringList rows;
+        // The warning, then the question, answered Sì (Enter would say No).
+        program->script.answers = {QMessageBox::Ok, QMessageBox::Yes};
         program->script.onModal = [&](QDialog *dialog) {
             dialog->show();
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -111,8 +113,9 @@ private slots:
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown[0].text, "Attenzione: I dati personali dell'anno 2020 vanno conservati fino al 31/12/2021.");
         QCOMPARE(shown[1].kind, MessageKind::Question);
-        QVERIFY(shown[1].text.startsWith("Anonimizzare l'anno 2019 (1 schede)?"));
-        QCOMPARE(shown[2].text, "I dati personali dell'anno 2019 sono stati cancellati da 1 schede.");
+        QVERIFY(shown[1].text.startsWith("Anonimizzare l'anno 2019 (1 scheda)?"));
+        QCOMPARE(shown[1].defaultButton, QMessageBox::No);
+        QCOMPARE(shown[2].text, "I dati personali dell'anno 2019 sono stati cancellati da 1 scheda.");
         QVERIFY(!program->dir.bytes("2019.vis").contains("TG2019"));
         QVERIFY(program->dir.bytes("2020.vis").contains("TG2020"));
     }
