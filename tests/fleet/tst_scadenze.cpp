@@ -332,7 +332,7 @@ private slots:
         };
         press(editor, "cmdDisponibili");
         QCOMPARE(texts.size(), 2);
-        QVERIFY(texts.at(0).endsWith(QStringLiteral("  ASSICURAZIONE SCADUTA")));
+        QVERIFY(texts.at(0).contains(QStringLiteral("  ASSICURAZIONE SCADUTA  ")));
         QVERIFY(!texts.at(1).contains(QStringLiteral("SCADUTA")));
         QCOMPARE(crimson, (QList<bool>{true, false}));
     }

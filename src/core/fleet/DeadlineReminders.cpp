@@ -1,5 +1,6 @@
 #include "core/fleet/DeadlineReminders.h"
 
+#include "core/fleet/FleetLists.h"
 #include "core/fleet/VehicleRecord.h"
 #include "core/storage/ArchiveScan.h"
 #include "core/storage/RecordFile.h"
@@ -190,9 +191,10 @@ QList<ListLine> DueDeadlineLines(const DueDeadlines &deadlines)
     lines.reserve(deadlines.due.size());
     for (const DueDeadline &due : deadlines.due) {
         ListLine line;
+        // The plate before the vehicle, so the list shows it without scrolling.
         line.text = DateText(due.date) + QStringLiteral("  ") + ListColumn(DaysLeftText(due.daysLeft), 22)
-            + QStringLiteral("  ") + ListColumn(due.kind, 20) + QStringLiteral("  ") + ListColumn(due.vehicle, 30)
-            + QStringLiteral("  Targa: ") + ListColumn(due.plate, 12) + QStringLiteral("  ") + Trim(due.driver);
+            + QStringLiteral("  ") + ListColumn(due.kind, 20) + QStringLiteral("  Targa: ") + ListColumn(due.plate, 12)
+            + QStringLiteral("  ") + ListColumn(due.vehicle, 30) + QStringLiteral("  ") + Trim(due.driver);
         line.cardNumber = due.cardNumber;
         line.alert = due.daysLeft < 0;
         lines << line;
@@ -234,10 +236,9 @@ int MarkExpiredVehicles(QList<ListLine> &lines, const QString &fleetPath, const 
         const auto it = expired.constFind(line.cardNumber);
         if (it == expired.constEnd())
             continue;
-        if (it->at(0))
-            line.text += InsuranceExpired;
-        if (it->at(1))
-            line.text += InspectionExpired;
+        // After the plate, where the list shows it without scrolling.
+        const QString marks = (it->at(0) ? InsuranceExpired : QString()) + (it->at(1) ? InspectionExpired : QString());
+        line.text.insert(std::min<qsizetype>(FleetLinePlateEnd(), line.text.size()), marks);
         line.alert = it->at(0) || it->at(1);
     }
     SortListLines(lines);

@@ -66,6 +66,13 @@ TfrmScadenze::TfrmScadenze(QWidget *parent, const QString &fleetPath, int cardNu
     connect(ui->btnSalva, &QPushButton::clicked, this, &TfrmScadenze::btnSalvaClick);
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmScadenze::reject);
     connect(ui->btnGuida, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpDeadlines()); });
+    // The window's size is fixed once: the proposal's hint (two lines) and
+    // its button keep their room while hidden, so they show whole.
+    for (QWidget *proposal : {static_cast<QWidget *>(ui->lblRevisioneProposta), static_cast<QWidget *>(ui->btnAccettaRevisione)}) {
+        QSizePolicy policy = proposal->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        proposal->setSizePolicy(policy);
+    }
     SetProposed(false);
     MakeFixedWindow(this);
     CenterWindow(this);
