@@ -2,7 +2,7 @@
 
 #include "core/register/YearAnonymisation.h"
 #include "core/register/YearArchive.h"
-#include "core/storage/TextRules.h"
+#include "core/text/TextRules.h"
 
 namespace {
 const QString ValidDateHint = QStringLiteral(

@@ -1,16 +1,17 @@
 #include "core/register/YearAnonymisation.h"
 
-#include "core/history/CardHistory.h"
+#include "core/store/folder/HistoryFile.h"
 #include "core/register/VisitRecord.h"
 #include "core/register/YearArchive.h"
 #include "core/settings/Settings.h"
-#include "core/storage/Environment.h"
-#include "core/storage/FileWrites.h"
-#include "core/storage/RecordFile.h"
+#include "core/files/Environment.h"
+#include "core/files/FileWrites.h"
+#include "core/files/RecordFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -31,7 +32,7 @@ bool isPersonal(int offset)
 QStringList personalLabels()
 {
     QStringList labels;
-    for (const CardHistory::LabelledField &field : CardHistory::FieldsOf(VisitRecord::Size)) {
+    for (const auto &field : VisitFields) {
         if (isPersonal(field.offset))
             labels << QString::fromUtf8(field.label);
     }
@@ -39,6 +40,11 @@ QStringList personalLabels()
 }
 
 // The year an archive's name gives ("2019.vis"), or 0.
+int yearOf(const QString &archivePath)
+{
+    return FolderCatalogue::YearOfFileName(QFileInfo(archivePath).fileName());
+}
+
 std::filesystem::path fsPath(const QString &path)
 {
     return std::filesystem::path(path.toStdU16String());
@@ -152,10 +158,10 @@ bool YearAnonymisation::IsAnonymised(const QString &archivePath, QDate *when)
 QList<YearAnonymisation::Year> YearAnonymisation::YearsIn(const QString &folder, const QDate &today, int months)
 {
     QList<Year> years;
-    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.vis")}, QDir::Files, QDir::Name);
+    const QFileInfoList files = QDir(folder).entryInfoList({QLatin1Char('*') + QLatin1String(FolderCatalogue::YearExtension)}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files) {
         Year year;
-        year.year = YearArchive::YearOf(file.fileName());
+        year.year = yearOf(file.fileName());
         if (year.year == 0)
             continue;
         year.path = file.absoluteFilePath();
@@ -174,7 +180,7 @@ int AnonymiseYear(const QString &archivePath)
 
 int AnonymiseYear(const QString &archivePath, const ScanProgress &progress)
 {
-    if (const int year = YearArchive::YearOf(archivePath)) {
+    if (const int year = yearOf(archivePath)) {
         const QString refusal = YearAnonymisation::RefusalFor(year, CurrentDateTime().date(),
                                                               Settings::Value(Settings::PersonalDataMonths));
         if (!refusal.isEmpty())

@@ -1,10 +1,10 @@
 #include "core/register/YearArchive.h"
 
-#include "core/storage/Environment.h"
-#include "core/storage/TextRules.h"
+#include "core/files/Environment.h"
+#include "core/files/FolderCatalogue.h"
+#include "core/text/TextRules.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 QString YearArchive::PathFor(const QString &year)
 {
@@ -16,9 +16,7 @@ QString YearArchive::PathFor(const QString &year)
 
 int YearArchive::YearOf(const QString &archivePath)
 {
-    static const QRegularExpression name(QStringLiteral("^(\\d{4})\\.vis$"));
-    const QRegularExpressionMatch match = name.match(QFileInfo(archivePath).fileName());
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
+    return FolderCatalogue::YearOfFileName(QFileInfo(archivePath).fileName());
 }
 
 QString YearArchive::UnexpectedYearQuestion(const QString &year, const QDate &today)
