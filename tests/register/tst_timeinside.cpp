@@ -1,6 +1,6 @@
 #include "core/register/TimeInside.h"
 #include "core/register/VisitRecord.h"
-#include "core/storage/ListRules.h"
+#include "core/lists/ListRules.h"
 
 #include "TestFolder.h"
 
