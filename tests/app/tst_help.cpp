@@ -92,6 +92,7 @@ private slots:
             shownTitle = dialog->findChild<QLabel *>("lblTitolo")->text();
             auto *memo = dialog->findChild<QPlainTextEdit *>("txtGuida");
             QVERIFY(memo->isReadOnly());
+            QVERIFY(!memo->font().bold()); // paragraphs of plain text read easier than all bold
             for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) {
                 blocks.append(b.text());
                 if (b.layout() && b.layout()->lineCount() > 1)

@@ -435,7 +435,8 @@ private slots:
         QCOMPARE(code->text(), QStringLiteral("RSS"));
 
         // Km al litro: digits only while typing; leaving it turns anything
-        // else into 0, and keeps an empty field empty.
+        // else typed into 0, and keeps an empty field empty. A value as
+        // loaded (an older card may hold "12,5") stays when tabbed through.
         QLineEdit *litro = field("txtLitro");
         litro->setFocus();
         QTest::keyClicks(litro, "1a2,5 ");
@@ -444,6 +445,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), control("txtUso"));
         QCOMPARE(litro->text(), QStringLiteral("125"));
         litro->setText("12,5");
+        litro->setFocus();
+        field("txtNote")->setFocus();
+        QCOMPARE(litro->text(), QStringLiteral("12,5"));
+        litro->setModified(true); // as a paste or an input method would leave it
         litro->setFocus();
         field("txtNote")->setFocus();
         QCOMPARE(litro->text(), QStringLiteral("0"));

@@ -297,12 +297,12 @@ private slots:
         }
         QCOMPARE(cards, (QList<int>{3, 1, 3, 3, 1}));
         QCOMPARE(alerts, (QList<bool>{true, true, false, false, false}));
-        QCOMPARE(texts.at(0), QStringLiteral("01/01/2020  scaduta da 1992 giorni  Tagliando             Fiat Panda 3"
-                                             "                    Targa: AB003CD       Conducente 3"));
+        QCOMPARE(texts.at(0), QStringLiteral("01/01/2020  scaduta da 1992 giorni  Tagliando             Targa: AB003CD"
+                                             "       Fiat Panda 3                    Conducente 3"));
         QCOMPARE(texts.at(2).left(56), QStringLiteral("15/06/2025  oggi                    Assicurazione       "));
         QCOMPARE(texts.at(4).mid(12, 32), QStringLiteral("tra 30 giorni           Revision")); // the other row falls due a day too late
         QCOMPARE(DueDeadlineRows(due).at(1),
-                 (QStringList{"14/06/2025", "scaduta da 1 giorni", "Assicurazione", "Fiat Panda 1", "AB001CD", "Conducente 1"}));
+                 (QStringList{"14/06/2025", "scaduta da 1 giorno", "Assicurazione", "Fiat Panda 1", "AB001CD", "Conducente 1"}));
 
         // A fleet archive marked read-only (a write-protected stick) is
         // still read for the list.
@@ -324,12 +324,18 @@ private slots:
         const int damaged = MarkExpiredVehicles(available.lines, fleet(), Today);
         QCOMPARE(damaged, 0);
         QCOMPARE(available.lines.size(), 3);
-        QVERIFY(available.lines.at(0).text.endsWith(QStringLiteral("  ASSICURAZIONE SCADUTA  REVISIONE SCADUTA")));
+        // The marks follow the plate's column, in sight whatever the notes after it.
+        const auto marksAfterThePlate = [](const QString &line, const QString &marks) {
+            return line.indexOf(QStringLiteral("  Targa: ")) + 9 + 12 == line.indexOf(marks);
+        };
+        QVERIFY2(marksAfterThePlate(available.lines.at(0).text, QStringLiteral("  ASSICURAZIONE SCADUTA  REVISIONE SCADUTA")),
+                 qPrintable(available.lines.at(0).text));
         QVERIFY(available.lines.at(0).alert);
         QCOMPARE(available.lines.at(1).cardNumber, 2); // due today, other deadline passed: not marked
         QVERIFY(!available.lines.at(1).alert);
         QVERIFY(!available.lines.at(1).text.contains(QStringLiteral("SCADUTA")));
-        QVERIFY(available.lines.at(2).text.endsWith(QStringLiteral("  Tel.                    REVISIONE SCADUTA")));
+        QVERIFY2(marksAfterThePlate(available.lines.at(2).text, QStringLiteral("  REVISIONE SCADUTA  ")),
+                 qPrintable(available.lines.at(2).text));
         QVERIFY(available.lines.at(2).alert);
     }
 };

@@ -7,6 +7,8 @@
 #include "TestFolder.h"
 
 #include <QFile>
+#include <QHash>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -87,6 +89,28 @@ private slots:
         QCOMPARE(vehicleEntries.entries[0].changes,
                  (QList<HistoryChange> {{"Codice fiscale", "", "RSSMRA80A01H501U"}}));
         QCOMPARE(FirstAlteredHistoryEntry(fleet), 0);
+    }
+
+    // A program started by a service or a kiosk session may find no user
+    // in its environment: the entry names the system account all the same.
+    void anEntryNamesTheSystemAccountWithoutAnEnvironment()
+    {
+        QHash<QByteArray, QByteArray> saved;
+        for (const char *name : {"USER", "USERNAME", "LOGNAME"}) {
+            if (qEnvironmentVariableIsSet(name))
+                saved.insert(name, qgetenv(name));
+            qunsetenv(name);
+        }
+        const HistoryEntry entry = CardHistory::EntryNow(1, QStringLiteral("nuova"), {});
+        for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+            qputenv(it.key().constData(), it.value());
+        QVERIFY(!entry.user.isEmpty());
+#ifdef Q_OS_UNIX
+        QProcess id;
+        id.start(QStringLiteral("id"), {QStringLiteral("-un")});
+        if (id.waitForFinished(5000) && id.exitCode() == 0)
+            QCOMPARE(entry.user, QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed());
+#endif
     }
 
     void failingHistoryWriteUndoesTheCard_data()

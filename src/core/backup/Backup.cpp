@@ -772,7 +772,8 @@ void RestoreBackup(const QString &backupFolder, const QString &programFolder)
     RestoreBackup(backupFolder, programFolder, BackupProgress());
 }
 
-QString RestoreBackup(const QString &backupFolder, const QString &programFolder, const BackupProgress &progress)
+QString RestoreBackup(const QString &backupFolder, const QString &programFolder, const BackupProgress &progress,
+                      const QString &announcedAside)
 {
     const QList<ManifestEntry> entries = readManifest(backupFolder);
     const QStringList files = pathsOf(entries);
@@ -808,7 +809,8 @@ QString RestoreBackup(const QString &backupFolder, const QString &programFolder,
         throw;
     }
 
-    const QString asideName = makeNewFolder(programFolder, latin(Backup::AsidePrefix) + stamp, false);
+    const QString asideName = makeNewFolder(
+        programFolder, announcedAside.isEmpty() ? latin(Backup::AsidePrefix) + stamp : announcedAside, false);
     const QString aside = joined(programFolder, asideName);
     Moves moves;
     try {
@@ -864,12 +866,61 @@ QString BackupDoneText(const BackupContents &contents)
     return QStringLiteral("Copia completata: %1 file, %2.").arg(contents.files.size()).arg(BackupSizeText(contents.bytes));
 }
 
-QString RestoreAsideName(const QDateTime &when)
+QString RestoreAsideName(const QString &programFolder, const QDateTime &when)
 {
-    return latin(Backup::AsidePrefix) + stampOf(when);
+    // The name the restore takes: the first free one, as it makes it.
+    const QString base = latin(Backup::AsidePrefix) + stampOf(when);
+    const QDir dir(programFolder);
+    for (int n = 1; n <= MaxSuffix; ++n) {
+        const QString name = n == 1 ? base : base + QStringLiteral("_%1").arg(n);
+        if (!dir.exists(name))
+            return name;
+    }
+    return base;
 }
 
-QString RestoreQuestionText(const QStringList &replaced, const BackupContents &copy, const QString &asideName)
+QString DataFileWords(const QString &name)
+{
+    if (name.contains(TailMark))
+        return QStringLiteral("parte finale incompleta di: ") + DataFileWords(name.left(name.lastIndexOf(TailMark)));
+    if (name.endsWith(HistoryEnding) && name.size() > HistoryEnding.size())
+        return QStringLiteral("storico delle modifiche di: ") + DataFileWords(name.chopped(HistoryEnding.size()));
+    if (isYearArchive(name))
+        return QStringLiteral("registro ingressi e uscite veicoli %1").arg(name.left(4));
+    const std::pair<const char *, const char *> words[] = {
+        {FleetArchive::FileName, "parco automezzi"},
+        {DeadlineFile::FileName, "scadenze degli automezzi"},
+        {FlaggedPlates::FileName, "targhe segnalate"},
+        {Settings::FileName, "impostazioni"},
+        {PasswordStore::FileName, "password di accesso"},
+    };
+    for (const auto &[file, said] : words) {
+        if (name == latin(file))
+            return QString::fromUtf8(said);
+    }
+    return name;
+}
+
+std::optional<QDateTime> BackupMadeAt(const QString &backupFolder)
+{
+    // The copy's folder is named after its moment; a copy moved or renamed
+    // still has its manifest, written last.
+    static const QRegularExpression named(QStringLiteral("^") + QRegularExpression::escape(latin(Backup::CopyPrefix))
+                                          + QStringLiteral("(\\d{4}-\\d{2}-\\d{2}_\\d{4})(_\\d+)?$"));
+    const QRegularExpressionMatch match = named.match(QFileInfo(backupFolder).fileName());
+    if (match.hasMatch()) {
+        const QDateTime when = QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd_HHmm"));
+        if (when.isValid())
+            return when;
+    }
+    const QFileInfo manifest(joined(backupFolder, latin(Backup::ManifestName)));
+    if (manifest.exists())
+        return manifest.lastModified();
+    return std::nullopt;
+}
+
+QString RestoreQuestionText(const QStringList &replaced, const BackupContents &copy, const QString &asideName,
+                            const std::optional<QDateTime> &made)
 {
     // One line per file at the top of the folder; the documents, which may
     // be thousands, on one line.
@@ -880,22 +931,26 @@ QString RestoreQuestionText(const QStringList &replaced, const BackupContents &c
         if (file.startsWith(attachments() + QLatin1Char('/')))
             ++documents;
         else
-            lines << file;
+            lines << DataFileWords(file);
     }
     if (documents > 0)
-        lines << QStringLiteral("%1 (%2 documenti allegati)").arg(attachments()).arg(documents);
+        lines << QStringLiteral("documenti allegati ai veicoli (%1)")
+                     .arg(CountText(documents, QStringLiteral("documento"), QStringLiteral("documenti")));
     if (lines.size() > MaxLines) {
         const qsizetype more = lines.size() - (MaxLines - 1);
         lines = lines.mid(0, MaxLines - 1);
         lines << QStringLiteral("... e altri %1 file").arg(more);
     }
-    QString text = QStringLiteral("Ripristinare la copia di sicurezza (%1 file, %2)?\n\n")
+    const QString of = made ? QStringLiteral(" del %1 alle %2").arg(DateText(made->date()), TimeText(made->time()))
+                            : QString();
+    QString text = QStringLiteral("Ripristinare la copia di sicurezza%1 (%2 file, %3)?\n\n")
+                       .arg(of)
                        .arg(copy.files.size())
                        .arg(BackupSizeText(copy.bytes));
     if (lines.isEmpty())
         text += QStringLiteral("Nella cartella del programma non ci sono dati da sostituire.");
     else
-        text += QStringLiteral("Saranno sostituiti i file attuali:\n") + lines.join(QLatin1Char('\n'))
+        text += QStringLiteral("Saranno sostituiti i dati attuali:\n") + lines.join(QLatin1Char('\n'))
             + QStringLiteral("\n\nI file attuali saranno spostati nella cartella %1 della cartella del programma.")
                   .arg(asideName);
     return text + QStringLiteral("\n\nPrima di continuare, chiudere il programma nelle altre postazioni di lavoro.");

@@ -56,8 +56,11 @@ QString CreateBackup(const QString &programFolder, const QString &destinationFol
 // their place. On any failure the program folder is left as it was.
 void RestoreBackup(const QString &backupFolder, const QString &programFolder);
 // The same, returning the folder the current data files were moved into
-// (empty when the program folder had none).
-QString RestoreBackup(const QString &backupFolder, const QString &programFolder, const BackupProgress &progress);
+// (empty when the program folder had none): asideName when given (the name
+// the user was told; a number added should it be taken meanwhile), else
+// named after this moment.
+QString RestoreBackup(const QString &backupFolder, const QString &programFolder, const BackupProgress &progress,
+                      const QString &asideName = QString());
 
 // The data files of the program folder, paths relative to it with "/"
 // between folders, sorted: what a backup copies and what a restore moves
@@ -107,9 +110,17 @@ QString BackupReminderText(const std::optional<QDateTime> &last, const QDate &to
 QString BackupSizeText(qint64 bytes);
 // "Copia completata: <n> file, <size>."
 QString BackupDoneText(const BackupContents &contents);
-// The question before a restore: the current files it moves aside into the
-// folder asideName (the attached documents counted on one line), and what
-// the copy holds.
-QString RestoreQuestionText(const QStringList &replaced, const BackupContents &copy, const QString &asideName);
-// The name of the folder the current files go into when restoring at that moment.
-QString RestoreAsideName(const QDateTime &when);
+// The question before a restore: the current data it moves aside into the
+// folder asideName, in words (the attached documents counted on one line),
+// what the copy holds and when it was made (made: nothing when unknown).
+QString RestoreQuestionText(const QStringList &replaced, const BackupContents &copy, const QString &asideName,
+                            const std::optional<QDateTime> &made);
+// The name of the folder the current files go into when restoring into
+// programFolder at that moment (the first name free there).
+QString RestoreAsideName(const QString &programFolder, const QDateTime &when);
+// The data a file of the program folder holds, in the user's words
+// ("password di accesso" for the password store).
+QString DataFileWords(const QString &name);
+// When the copy in backupFolder was made: the moment its folder is named
+// after, else the time of its manifest; nothing when neither is there.
+std::optional<QDateTime> BackupMadeAt(const QString &backupFolder);

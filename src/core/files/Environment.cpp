@@ -4,6 +4,17 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <iterator>
+#include <windows.h>
+#else
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 namespace {
 QString &folderOverride()
 {
@@ -46,4 +57,18 @@ QString LocalCacheFolder()
 void SetLocalCacheFolder(const QString &folder)
 {
     cacheFolderOverride() = folder;
+}
+
+QString SystemAccountName()
+{
+#ifdef Q_OS_WIN
+    wchar_t name[257] = {};
+    DWORD size = DWORD(std::size(name));
+    if (!GetUserNameW(name, &size))
+        return {};
+    return QString::fromWCharArray(name);
+#else
+    const passwd *account = getpwuid(geteuid());
+    return account && account->pw_name ? QString::fromLocal8Bit(account->pw_name) : QString();
+#endif
 }

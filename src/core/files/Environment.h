@@ -19,3 +19,7 @@ void SetProgramFolder(const QString &folder);
 QString LocalCacheFolder();
 // Replaces it (tests); an empty text restores the default.
 void SetLocalCacheFolder(const QString &folder);
+
+// The name of the system account the program runs under (getpwuid on POSIX,
+// GetUserNameW on Windows); empty when the system names none.
+QString SystemAccountName();

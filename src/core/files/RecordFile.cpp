@@ -110,6 +110,13 @@ void RecordFile::writeAt(qint64 index, const QByteArray &record)
         if (before.size() != std::min<qint64>(m_recordSize, sizeBefore - at))
             fail(QStringLiteral("short read of a record in"));
     }
+    // A card written again as it stands (Salva pressed twice) changes no
+    // byte: nothing is written and nothing entered in the journal.
+    if (before == record) {
+        m_position = int(index) + 1;
+        m_keptTailBytes = 0;
+        return;
+    }
     // The record goes over a loose tail (a save cut short by an older copy
     // of the program, a damaged copy): those bytes are kept first.
     QString keptTail;

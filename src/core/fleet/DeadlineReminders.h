@@ -58,9 +58,9 @@ inline const QString DeadlinesExportFileName = QStringLiteral("Scadenze_Automezz
 inline const QString DeadlinesSheetName = QStringLiteral("Scadenze Automezzi");
 
 // Marks the lines (of the available vehicles) whose vehicle's insurance or
-// inspection expired before today: the line ends with "  ASSICURAZIONE
-// SCADUTA" and/or "  REVISIONE SCADUTA" and is drawn in crimson; the lines
-// are sorted again. Returns the damaged entries met. IoError on failure.
+// inspection expired before today: "  ASSICURAZIONE SCADUTA" and/or
+// "  REVISIONE SCADUTA" follow the plate's column and the line is drawn in
+// crimson; the lines are sorted again. Returns the damaged entries met. IoError on failure.
 int MarkExpiredVehicles(QList<ListLine> &lines, const QString &fleetPath, const QDate &today);
 
 // The message told when entries of the deadlines file are damaged.

@@ -66,6 +66,14 @@ QString FleetListLine(const char *record)
     return ListLineOf(record, FleetLine);
 }
 
+int FleetLinePlateEnd()
+{
+    int end = 0;
+    for (const auto &column : {FleetLine[0], FleetLine[1]})
+        end += int(qstrlen(column.label)) + column.width;
+    return end;
+}
+
 ListLines SearchFleet(const QString &archivePath, const FleetCriteria &criteria, const ScanProgress &progress)
 {
     const QList<FieldNeedle> needles = needlesOf(criteria);

@@ -54,7 +54,7 @@ void AppendLineColumn(QString &line, const char *label, QByteArrayView field, co
 
 QString SearchFoundText(int lines)
 {
-    return QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(lines);
+    return QStringLiteral("Il presente riepilogo contiene %1.").arg(CountText(lines, QStringLiteral("scheda"), QStringLiteral("schede")));
 }
 
 namespace {

@@ -81,11 +81,8 @@ public:
     // as it was.
     SaveOutcome Save(const Record &card, const std::function<bool()> &askOverwrite)
     {
-        if (!m_number) {
-            const int number = m_archive.Append(card);
-            Remember(number, CardArchive<Record>::AsStored(card));
-            return SaveOutcome::Appended;
-        }
+        if (!m_number)
+            return SaveAsNew(card);
         const int number = *m_number;
         if (!m_loaded) {
             // Not read by this editor: nothing to compare with.
@@ -102,6 +99,28 @@ public:
         }
         Remember(number, CardArchive<Record>::AsStored(card));
         return SaveOutcome::Rewritten;
+    }
+
+    // Appends the card on screen as a new card, whatever card it was loaded
+    // from (that one stays as stored). IoError leaves the editor as it was.
+    SaveOutcome SaveAsNew(const Record &card)
+    {
+        const int number = m_archive.Append(card);
+        Remember(number, CardArchive<Record>::AsStored(card));
+        return SaveOutcome::Appended;
+    }
+
+    // A stored card on screen whose plate now reads otherwise than when it
+    // was loaded or saved (both plates filled): the plate it had, for the
+    // question whether this is another vehicle typed over it.
+    std::optional<QString> ReplacedPlate(const Record &onScreen) const
+    {
+        if (!m_number || !m_loaded)
+            return std::nullopt;
+        const QString now = CardArchive<Record>::AsStored(onScreen).Targa;
+        if (m_loaded->Targa.isEmpty() || now.isEmpty() || now == m_loaded->Targa)
+            return std::nullopt;
+        return m_loaded->Targa;
     }
 
     // The step an arrow takes from the card on screen; the card number is

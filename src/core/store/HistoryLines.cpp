@@ -1,5 +1,6 @@
 #include "core/store/HistoryLines.h"
 
+#include "core/files/Environment.h"
 #include "core/text/AnsiField.h"
 #include "core/text/Clock.h"
 
@@ -46,8 +47,12 @@ QString unescaped(QByteArrayView field)
     return QString::fromUtf8(out);
 }
 
+// The system account first; the environment only where the system names
+// none (a service or a kiosk session may set no variable at all).
 QString workstationUser()
 {
+    if (const QString account = SystemAccountName(); !account.isEmpty())
+        return account;
     for (const char *name : {"USER", "USERNAME", "LOGNAME"}) {
         const QString user = qEnvironmentVariable(name);
         if (!user.isEmpty())

@@ -136,3 +136,8 @@ QString NowTimeText()
 {
     return TimeText(CurrentDateTime().time());
 }
+
+QString CountText(qint64 count, const QString &one, const QString &many)
+{
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
+}

@@ -52,6 +52,8 @@ bool IsValidDate(const QString &text);
 
 // dd/mm/yyyy with leading zeros.
 QString DateText(const QDate &date);
+// A count with its noun: "1 scheda", "2 schede", "0 schede".
+QString CountText(qint64 count, const QString &one, const QString &many);
 // hh:nn on the 24-hour clock with leading zeros; seconds are never written.
 QString TimeText(const QTime &time);
 // Today's date and the time now, read from the program's clock.

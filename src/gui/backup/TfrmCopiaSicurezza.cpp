@@ -139,14 +139,16 @@ void TfrmCopiaSicurezza::btnRipristinaClick()
     if (!Run([&] { contents = VerifyBackup(copy, Progress()); },
              {ReadFailedText, ReadFailedText, ReadFailedText, notRestored}))
         return;
+    // The folder named in the question is the one the restore makes.
+    const QString asideName = RestoreAsideName(m_programFolder, CurrentDateTime());
     const QString question =
-        RestoreQuestionText(BackupDataFiles(m_programFolder), contents, RestoreAsideName(CurrentDateTime()));
+        RestoreQuestionText(BackupDataFiles(m_programFolder), contents, asideName, BackupMadeAt(copy));
     if (!Dialogs::Ask(this, question)) {
         ShowOutcome(QStringLiteral("Ripristino annullato: i dati del programma non sono cambiati."));
         return;
     }
     QString aside;
-    if (!Run([&] { aside = RestoreBackup(copy, m_programFolder, Progress()); },
+    if (!Run([&] { aside = RestoreBackup(copy, m_programFolder, Progress(), asideName); },
              {DiskFullText(RestoreNotSavedText), RestoreBusyText, RestoreFailedText, notRestored}))
         return;
     QString told = QStringLiteral("Ripristino completato: %1 file.").arg(contents.files.size());

@@ -139,8 +139,9 @@ TfrmFlotta::~TfrmFlotta() = default;
 
 bool TfrmFlotta::eventFilter(QObject *watched, QEvent *event)
 {
-    // Leaving Km al litro turns anything but a whole number into "0".
-    if (watched == ui->txtLitro && event->type() == QEvent::FocusOut)
+    // Leaving Km al litro turns anything typed there but a whole number into
+    // "0"; a value loaded from the archive stays as stored until edited.
+    if (watched == ui->txtLitro && event->type() == QEvent::FocusOut && ui->txtLitro->isModified())
         ui->txtLitro->setText(WholeKmPerLitre(ui->txtLitro->text()));
     // The suggestion lists start with no item chosen; the text stays.
     if (event->type() == QEvent::FocusIn) {
@@ -244,8 +245,7 @@ bool TfrmFlotta::LoadCard(int cardNumber)
 
 void TfrmFlotta::btnSalvaClick()
 {
-    const VehicleRecord card = VehicleOnScreen();
-    m_editor.Save(card, CheckVehicleForSave(card));
+    m_editor.SaveOnScreen();
 }
 
 // The data of a stored card become a new card without attachments; Save

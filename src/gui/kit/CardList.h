@@ -68,8 +68,12 @@ public:
 
     // The title printed above the list (asked at the moment of printing).
     std::function<QString()> printTitle;
-    // A double-click on a line: the line's card number (0 when none is selected).
+    // A double-click on the list: the selected line's card number (0 when
+    // none is selected), also when the click lands below the last line.
     std::function<void(int cardNumber)> onOpen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QListView *m_list;

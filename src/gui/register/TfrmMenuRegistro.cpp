@@ -2,6 +2,7 @@
 #include "ui_TfrmMenuRegistro.h"
 
 #include "gui/register/TfrmDatiPersonali.h"
+#include "core/register/YearArchive.h"
 
 #include "gui/kit/Dialogs.h"
 #include "core/files/Environment.h"
@@ -63,6 +64,11 @@ void TfrmMenuRegistro::btnApriFattureClick()
     const QString year = ui->txtAnnoFatture->text();
     if (!IsYearText(year)) {
         Dialogs::Message(this, MessageKind::Warning, FourDigits);
+        ui->txtAnnoFatture->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QString unexpected = YearArchive::UnexpectedYearQuestion(year, CurrentDateTime().date());
+    if (!unexpected.isEmpty() && !Dialogs::Ask(this, unexpected)) {
         ui->txtAnnoFatture->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -239,13 +239,15 @@ void PaintListReport(QPainter &painter, QPrinter &printer, const QString &title,
     line.points = 8;
     // A line wider than the page is printed smaller rather than cut (a
     // character of Courier New is 0.6 of its size wide; a little is left
-    // for the rounding of the glyphs on the printer).
+    // for the rounding of the glyphs on the printer), but never below 7
+    // points, still easy to read: a longer line is cut at the page's edge.
+    constexpr double SmallestPoints = 7;
     qsizetype widest = 0;
     for (const QString &text : lines)
         widest = std::max(widest, text.size());
     const double charMmPerPoint = 0.62 * 25.4 / 72;
     if (widest > 0 && widest * charMmPerPoint * line.points > widthMm)
-        line.points = widthMm / (double(widest) * charMmPerPoint);
+        line.points = std::max(SmallestPoints, widthMm / (double(widest) * charMmPerPoint));
     double top = BandMm + 2;
     for (const QString &text : lines) {
         if (top + LineMm > heightMm) {
