@@ -378,6 +378,16 @@ private slots:
         QTest::newRow("outside the program folder")
             << QString("line %1  Documenti_Allegati/../../x").arg(QString(64, 'a')) << int(F::NotDataFile)
             << "Documenti_Allegati/../../x";
+        // A link whose target holds the very bytes listed: its sum matches,
+        // but what it names lies outside the copy.
+        QTest::newRow("an archive that is a link") << "link 2026.vis" << int(F::NotOrdinary) << "2026.vis";
+        QTest::newRow("a document that is a link")
+            << "link Documenti_Allegati/vecchi/polizza.pdf" << int(F::NotOrdinary) << "Documenti_Allegati/vecchi/polizza.pdf";
+        QTest::newRow("the documents' folder a link")
+            << "link Documenti_Allegati" << int(F::NotOrdinary) << "Documenti_Allegati/libretto.pdf";
+        QTest::newRow("an archive's line taken out of the manifest") << "unlist 2025.vis" << int(F::Unlisted) << "2025.vis";
+        QTest::newRow("a document the manifest does not list")
+            << "add Documenti_Allegati/vecchi/aggiunto.pdf" << int(F::Unlisted) << "Documenti_Allegati/vecchi/aggiunto.pdf";
     }
     void damagedCopyIsRefusedByName()
     {
@@ -388,13 +398,32 @@ private slots:
         fillProgramFolder(dir);
         QTemporaryDir stick;
         const QString copy = CreateBackup(dir.folder(), stick.path());
+        QTemporaryDir elsewhere;
         for (const QString &step : damage.split('|')) {
             const QString what = step.section(' ', 1);
             if (step.startsWith("flip"))
                 flipByte(copy + '/' + what, 7);
             else if (step.startsWith("remove"))
                 QVERIFY(QFile::remove(copy + '/' + what));
-            else {
+            else if (step.startsWith("link")) {
+                const QString target = elsewhere.filePath(QFileInfo(what).fileName());
+                QVERIFY(QDir().rename(copy + '/' + what, target));
+                QVERIFY(QFile::link(target, copy + '/' + what));
+            } else if (step.startsWith("unlist")) {
+                QFile manifest(copy + "/MANIFEST.sha256");
+                QVERIFY(manifest.open(QIODevice::ReadWrite));
+                QByteArray kept;
+                for (const QByteArray &line : manifest.readAll().split('\n')) {
+                    if (!line.isEmpty() && !line.endsWith("  " + what.toUtf8()))
+                        kept += line + '\n';
+                }
+                QVERIFY(manifest.resize(0));
+                manifest.write(kept);
+            } else if (step.startsWith("add")) {
+                QFile added(copy + '/' + what);
+                QVERIFY(added.open(QIODevice::WriteOnly));
+                added.write("%PDF aggiunto");
+            } else {
                 QFile manifest(copy + "/MANIFEST.sha256");
                 QVERIFY(manifest.open(QIODevice::Append));
                 manifest.write(what.toUtf8() + '\n');

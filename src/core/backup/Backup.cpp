@@ -288,6 +288,8 @@ QList<ManifestEntry> readManifest(const QString &folder)
     using Fault = DamagedBackup::Fault;
     const QString manifestName = latin(Backup::ManifestName);
     QFile file(joined(folder, manifestName));
+    if (QFileInfo(file.fileName()).isSymLink())
+        throw DamagedBackup(Fault::NotOrdinary, manifestName);
     if (!QFileInfo(file.fileName()).isFile())
         throw DamagedBackup(Fault::NoManifest, manifestName);
     if (!file.open(QIODevice::ReadOnly))
@@ -330,6 +332,49 @@ qint64 sizeOfFiles(const QString &folder, const QStringList &files)
     return bytes;
 }
 
+// A link (or a Windows junction) anywhere on the way to a file of a copy
+// would bring into the program folder what lies elsewhere: refused.
+void refuseLinksOnTheWay(const QString &folder, const QString &relative)
+{
+    QString path = folder;
+    for (const QString &part : relative.split(QLatin1Char('/'))) {
+        path = joined(path, part);
+        const QFileInfo step(path);
+        if (step.isSymLink() || step.isJunction())
+            throw DamagedBackup(DamagedBackup::Fault::NotOrdinary, relative);
+    }
+}
+
+// Every data file the copy's folder holds must be one its manifest lists: a
+// line taken out of the manifest would otherwise restore a history without
+// its archive, or leave a document behind unchecked.
+void refuseUnlisted(const QString &folder, const QList<ManifestEntry> &entries)
+{
+    QSet<QString> listed;
+    for (const ManifestEntry &entry : entries)
+        listed.insert(entry.path);
+    QStringList unlisted;
+    const QDir copy(folder);
+    for (const QString &name : copy.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (isTopLevelData(name) && !listed.contains(name))
+            unlisted << name;
+    }
+    // Links to folders are not followed: the link itself is what is unlisted.
+    QDirIterator it(joined(folder, attachments()), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString relative = copy.relativeFilePath(path);
+        if (!(info.isDir() && !info.isSymLink()) && !listed.contains(relative))
+            unlisted << relative;
+    }
+    if (!unlisted.isEmpty()) {
+        std::sort(unlisted.begin(), unlisted.end());
+        throw DamagedBackup(DamagedBackup::Fault::Unlisted, unlisted.first());
+    }
+}
+
 // The copy's file of that entry, checked: a data file, there, readable and
 // equal to its sum. What it holds is handed to take, block by block (a
 // failure of take is its own, not the copy's).
@@ -339,9 +384,12 @@ void checkEntry(const QString &folder, const ManifestEntry &entry, Meter &meter,
     using Fault = DamagedBackup::Fault;
     if (!isDataPath(entry.path))
         throw DamagedBackup(Fault::NotDataFile, entry.path);
+    refuseLinksOnTheWay(folder, entry.path);
     QFile file(joined(folder, entry.path));
-    if (!QFileInfo(file.fileName()).isFile())
+    if (!QFileInfo::exists(file.fileName()))
         throw DamagedBackup(Fault::Missing, entry.path);
+    if (!QFileInfo(file.fileName()).isFile())
+        throw DamagedBackup(Fault::NotOrdinary, entry.path);
     if (!file.open(QIODevice::ReadOnly))
         throw DamagedBackup(Fault::Unreadable, entry.path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -533,6 +581,7 @@ BackupContents verifyWith(const QString &folder, Meter &meter)
     const QList<ManifestEntry> entries = readManifest(folder);
     for (const ManifestEntry &entry : entries)
         checkEntry(folder, entry, meter);
+    refuseUnlisted(folder, entries);
     const QStringList files = pathsOf(entries);
     return {files, sizeOfFiles(folder, files)};
 }
@@ -678,6 +727,15 @@ QString DamagedBackupText(const DamagedBackup &damaged)
         return QStringLiteral("Attenzione: la copia è danneggiata, manca il file %1.").arg(file) + refused;
     case DamagedBackup::Fault::Unreadable:
         return QStringLiteral("Attenzione: il file %1 della copia non si può leggere.").arg(file) + refused;
+    case DamagedBackup::Fault::NotOrdinary:
+        return QStringLiteral("Attenzione: nella copia, %1 non è un file ordinario (è un collegamento o un file "
+                              "speciale).")
+                   .arg(file)
+            + refused;
+    case DamagedBackup::Fault::Unlisted:
+        return QStringLiteral("Attenzione: la copia contiene il file %1, che il file %2 non elenca.")
+                   .arg(file, latin(Backup::ManifestName))
+            + refused;
     case DamagedBackup::Fault::Altered:
         break;
     }
@@ -797,6 +855,7 @@ QString RestoreBackup(const QString &backupFolder, const QString &programFolder,
             if (written != entry.sum)
                 throw IoError(QStringLiteral("%1 changed while copied").arg(entry.path));
         }
+        refuseUnlisted(backupFolder, entries);
         for (const ManifestEntry &entry : entries) {
             try {
                 checkEntry(staging, entry, meter);

@@ -76,12 +76,13 @@ BackupContents ListBackup(const QString &backupFolder);
 BackupContents VerifyBackup(const QString &backupFolder, const BackupProgress &progress = {});
 
 // A copy that cannot be restored: no manifest, a manifest that does not
-// read, or a file that is missing, unreadable, differs from its sum or is
-// not a data file of the program.
+// read, a file that is missing, unreadable, differs from its sum, is not a
+// data file of the program, is no ordinary file (a link anywhere on its
+// way, a pipe, a device), or a data file the manifest does not list.
 class DamagedBackup : public IoError
 {
 public:
-    enum class Fault { NoManifest, BadManifest, Empty, NotDataFile, Missing, Unreadable, Altered };
+    enum class Fault { NoManifest, BadManifest, Empty, NotDataFile, Missing, Unreadable, Altered, NotOrdinary, Unlisted };
     DamagedBackup(Fault fault, const QString &file);
     Fault fault() const { return m_fault; }
     // The file concerned, relative to the copy.
