@@ -20,7 +20,10 @@
 #include <QTest>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 const QDateTime Now(QDate(2026, 3, 15), QTime(10, 30, 12));
@@ -295,6 +298,62 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(DiskFull, CreateBackup(dir.folder(), stick.path()));
         else
             QVERIFY_THROWS_EXCEPTION(IoError, CreateBackup(dir.folder(), stick.path()));
+        checkNothingLeft(stick.path(), dir);
+    }
+
+    // A file the copy cannot hold fails the backup by its name, never left
+    // out of a copy called complete: a document whose name is in another
+    // code page (no valid UTF-8), a document, a folder of documents or an
+    // archive that cannot be read.
+    void uncopiableFileFailsTheBackupByName_data()
+    {
+        QTest::addColumn<QByteArray>("rawName");
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("file");
+        using F = UncopiableFile::Fault;
+        QTest::newRow("a name in Windows-1252")
+            << QByteArray("Documenti_Allegati/caff\xe8.pdf") << false << int(F::BadName)
+            << QString("Documenti_Allegati/caff") + QChar::ReplacementCharacter + ".pdf";
+        QTest::newRow("a document that cannot be read")
+            << QByteArray("Documenti_Allegati/vecchi/polizza.pdf") << true << int(F::Unreadable)
+            << "Documenti_Allegati/vecchi/polizza.pdf";
+        QTest::newRow("an archive that cannot be read") << QByteArray("2025.vis") << true << int(F::Unreadable) << "2025.vis";
+        QTest::newRow("a folder of documents that cannot be read")
+            << QByteArray("Documenti_Allegati/vecchi") << true << int(F::Unreadable) << "Documenti_Allegati/vecchi";
+    }
+    void uncopiableFileFailsTheBackupByName()
+    {
+        QFETCH(QByteArray, rawName);
+        QFETCH(bool, unreadable);
+        QFETCH(int, fault);
+        QFETCH(QString, file);
+        TempProgramFolder dir;
+        fillProgramFolder(dir);
+        const QByteArray path = QFile::encodeName(dir.folder()) + '/' + rawName;
+        if (unreadable) {
+            QVERIFY(::chmod(path.constData(), 0) == 0);
+        } else {
+            const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "%PDF", 4), ssize_t(4));
+            ::close(fd);
+        }
+        QTemporaryDir stick;
+        // Open to an ordinary user, as a workstation's folders are.
+        const auto all = QFileDevice::Permissions(0x7777);
+        QFile::setPermissions(stick.path(), all);
+        QFile::setPermissions(dir.folder(), all & ~(QFileDevice::WriteOther | QFileDevice::WriteGroup));
+        try {
+            AsOrdinaryUser user;
+            CreateBackup(dir.folder(), stick.path());
+            QFAIL("a backup without the file was called complete");
+        } catch (const UncopiableFile &e) {
+            QCOMPARE(int(e.fault()), fault);
+            QCOMPARE(e.file(), file);
+            QVERIFY(UncopiableFileText(e).contains(file));
+        }
+        ::chmod(path.constData(), 0755);
         checkNothingLeft(stick.path(), dir);
     }
 

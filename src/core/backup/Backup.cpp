@@ -19,11 +19,15 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -191,16 +195,17 @@ void settle(QFile &file)
 #endif
 }
 
-// Reads an open file whole from its start, handing each block to take.
-void readAll(QFile &file, const std::function<void(const char *, qint64)> &take)
+// Reads an open file of the program folder (relative: its name there)
+// whole from its start, handing each block to take.
+void readAll(QFile &file, const QString &relative, const std::function<void(const char *, qint64)> &take)
 {
     if (!file.seek(0))
-        throw IoError(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+        throw UncopiableFile(UncopiableFile::Fault::Unreadable, relative);
     QByteArray block(BlockBytes, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(block.data(), block.size());
         if (n < 0)
-            throw IoError(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+            throw UncopiableFile(UncopiableFile::Fault::Unreadable, relative);
         if (n == 0)
             return;
         take(block.constData(), n);
@@ -459,7 +464,7 @@ public:
         const QByteArray sum = write(
             relative,
             [&](const auto &put) {
-                readAll(source, [&](const char *data, qint64 n) {
+                readAll(source, relative, [&](const char *data, qint64 n) {
                     put(data, n);
                     m_meter.add(n);
                 });
@@ -475,9 +480,9 @@ public:
     {
         QFile source(joined(from, relative));
         if (!source.open(QIODevice::ReadOnly)) {
-            if (!source.exists())
+            if (!QFileInfo::exists(source.fileName()) && !QFileInfo(source.fileName()).isSymLink())
                 return;
-            throw IoError(QStringLiteral("cannot open %1: %2").arg(source.fileName(), source.errorString()));
+            throw UncopiableFile(UncopiableFile::Fault::Unreadable, relative);
         }
         copy(source, relative);
     }
@@ -539,15 +544,58 @@ QList<SideGroup> sideGroups(const QString &programFolder)
             {latin(Settings::FileName), Settings::LockPath(settings)}};
 }
 
+// Qt's listing of a folder passes over, without a word, a name that is no
+// valid UTF-8 (a document put there by a system of another code page) and
+// a folder it cannot open: the documents' tree is walked here as the file
+// system holds it, and the first such name fails the backup by its name.
+void refuseWhatListingsPassOver(const QString &programFolder)
+{
+#ifdef Q_OS_UNIX
+    std::function<void(const QByteArray &, const QString &)> walk = [&](const QByteArray &path,
+                                                                         const QString &relative) {
+        DIR *dir = ::opendir(path.constData());
+        if (!dir) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                return;
+            throw UncopiableFile(UncopiableFile::Fault::Unreadable, relative);
+        }
+        const std::unique_ptr<DIR, int (*)(DIR *)> closing(dir, ::closedir);
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString child = relative + QLatin1Char('/') + utf8(name);
+            if (utf8.hasError())
+                throw UncopiableFile(UncopiableFile::Fault::BadName, child);
+            struct stat status;
+            if (::lstat((path + '/' + name).constData(), &status) == 0 && S_ISDIR(status.st_mode))
+                walk(path + '/' + name, child);
+        }
+    };
+    walk(QFile::encodeName(joined(programFolder, attachments())), attachments());
+#else
+    Q_UNUSED(programFolder);
+#endif
+}
+
 void copyProgramFolder(const QString &programFolder, const QStringList &files, Writer &writer)
 {
+    refuseWhatListingsPassOver(programFolder);
     for (const QString &archive : files) {
         if (!isArchive(archive))
             continue;
-        ArchiveHold hold(joined(programFolder, archive), false);
-        if (!hold.open())
+        std::optional<ArchiveHold> hold;
+        try {
+            hold.emplace(joined(programFolder, archive), false);
+        } catch (const ArchiveBusy &) {
+            throw;
+        } catch (const IoError &) {
+            throw UncopiableFile(UncopiableFile::Fault::Unreadable, archive);
+        }
+        if (!hold->open())
             continue;
-        writer.copy(hold.file(), archive);
+        writer.copy(hold->file(), archive);
         for (const QString &member : groupMembers(topLevelDataFiles(programFolder), archive))
             writer.copy(programFolder, member);
     }
@@ -703,6 +751,35 @@ DamagedBackup::DamagedBackup(Fault fault, const QString &file)
     , m_fault(fault)
     , m_file(file)
 {
+}
+
+UncopiableFile::UncopiableFile(Fault fault, const QString &file)
+    : IoError(QStringLiteral("cannot copy (%1): %2").arg(int(fault)).arg(file))
+    , m_fault(fault)
+    , m_file(file)
+{
+}
+
+QString UncopiableFileText(const UncopiableFile &uncopiable)
+{
+    const QString notMade = QStringLiteral(" La copia di sicurezza non è stata creata e non è stata lasciata alcuna "
+                                           "copia incompleta.\n\n");
+    if (uncopiable.fault() == UncopiableFile::Fault::BadName)
+        return QStringLiteral("Attenzione: il nome del file %1 della cartella del programma contiene caratteri non "
+                              "validi e la copia non può conservarlo.")
+                   .arg(uncopiable.file())
+            + notMade + QStringLiteral("Rinominare il file e riprovare.");
+    return QStringLiteral("Attenzione: il file %1 della cartella del programma non si può leggere.")
+               .arg(uncopiable.file())
+        + notMade + QStringLiteral("Accertarsi che il file si possa leggere e riprovare.");
+}
+
+QString BackupDiskFullText(const QString &destinationFolder)
+{
+    return QStringLiteral("Attenzione: spazio su disco esaurito nella cartella %1. La copia di sicurezza non è stata "
+                          "creata e non è stata lasciata alcuna copia incompleta.\n\r\n\rLiberare spazio in "
+                          "quella cartella, o sceglierne un'altra, e riprovare.")
+        .arg(QDir::toNativeSeparators(destinationFolder));
 }
 
 QString DamagedBackupText(const DamagedBackup &damaged)

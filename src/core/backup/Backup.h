@@ -44,7 +44,8 @@ using BackupProgress = std::function<void(qint64 done, qint64 total)>;
 // Makes a backup of the program folder in a new folder inside
 // destinationFolder and returns its path. Raises IoError (DiskFull when the
 // destination is full, ArchiveBusy when another workstation holds an
-// archive's lock too long) and then leaves no copy folder behind. The
+// archive's lock too long, UncopiableFile for a file of the program folder
+// that cannot be copied) and then leaves no copy folder behind. The
 // moment of the backup is recorded in the program folder for the start menu.
 QString CreateBackup(const QString &programFolder, const QString &destinationFolder);
 QString CreateBackup(const QString &programFolder, const QString &destinationFolder, const BackupProgress &progress);
@@ -94,6 +95,29 @@ private:
 };
 // What the user reads when a copy is refused: the fault and the first bad file.
 QString DamagedBackupText(const DamagedBackup &damaged);
+
+// A file of the program folder that a backup cannot copy, so that the
+// backup fails (and leaves no copy) rather than leave it out: one that
+// cannot be read, or one whose name is no valid text (bytes that are not
+// UTF-8, written there by another system), which no manifest can name.
+class UncopiableFile : public IoError
+{
+public:
+    enum class Fault { Unreadable, BadName };
+    UncopiableFile(Fault fault, const QString &file);
+    Fault fault() const { return m_fault; }
+    // The file, relative to the program folder (an invalid byte of its
+    // name shown as U+FFFD).
+    QString file() const { return m_file; }
+
+private:
+    Fault m_fault;
+    QString m_file;
+};
+// What the user reads when a backup fails on a file of the program folder.
+QString UncopiableFileText(const UncopiableFile &uncopiable);
+// What the user reads when the destination of a backup is full.
+QString BackupDiskFullText(const QString &destinationFolder);
 
 // The moment of the last backup made from the program folder; nothing when
 // none was recorded (or the record does not read).
