@@ -4,6 +4,7 @@
 // copy that looks complete.
 #include "core/backup/Backup.h"
 #include "core/history/CardHistory.h"
+#include "core/storage/ChangeJournal.h"
 #include "core/storage/FileStamp.h"
 #include "core/register/VisitRecord.h"
 #include "core/storage/FileLock.h"
@@ -153,18 +154,32 @@ private slots:
         QCOMPARE(LastBackupTime(dir.folder()), std::optional<QDateTime>(Now));
     }
 
-    // Two copies in the same minute, or a copy left half-made by a machine
-    // switched off: a new folder each time, never one that exists.
-    void existingFoldersAreNeverWrittenInto()
+    // A backup cut short (the program killed, the stick pulled out) leaves
+    // its hidden work folder; the next backup to that place removes it, but
+    // not the one another workstation is still writing. An existing copy's
+    // folder is never written into.
+    void workLeftByABackupCutShortIsRemovedByTheNext()
     {
         TempProgramFolder dir;
         FixedClock clock(Now);
         fillProgramFolder(dir);
         QTemporaryDir stick;
-        QDir(stick.path()).mkdir(".Varcanto_copia_2026-03-15_1030_2_in_corso");
-        QCOMPARE(CreateBackup(dir.folder(), stick.path()), stick.path() + "/Varcanto_copia_2026-03-15_1030");
-        QCOMPARE(CreateBackup(dir.folder(), stick.path()), stick.path() + "/Varcanto_copia_2026-03-15_1030_3");
-        QVERIFY(entriesOf(stick.path() + "/.Varcanto_copia_2026-03-15_1030_2_in_corso").isEmpty());
+        const QString work = ".Varcanto_copia_2026-03-15_1030_in_corso";
+        const int code = RunCutShortAt(0, [&] {
+            CreateBackup(dir.folder(), stick.path(), [](qint64, qint64) { ::_exit(CutShort); });
+        });
+        QCOMPARE(code, CutShort);
+        QCOMPARE(entriesOf(stick.path()), QStringList({work, work + ".lck"}));
+        QVERIFY(!entriesOf(stick.path() + '/' + work).isEmpty());
+
+        const QString otherWork = ".Varcanto_copia_2026-03-15_1029_in_corso";
+        QVERIFY(QDir(stick.path()).mkdir(otherWork));
+        LockHeldElsewhere other(stick.path() + '/' + otherWork + ".lck");
+        QVERIFY(other.holding());
+        QVERIFY(QDir(stick.path()).mkdir("Varcanto_copia_2026-03-15_1030"));
+        QCOMPARE(CreateBackup(dir.folder(), stick.path()), stick.path() + "/Varcanto_copia_2026-03-15_1030_2");
+        QCOMPARE(entriesOf(stick.path()), QStringList({otherWork, otherWork + ".lck", "Varcanto_copia_2026-03-15_1030",
+                                                       "Varcanto_copia_2026-03-15_1030_2"}));
     }
 
     // Another process appends 1,000 cards meanwhile, a millisecond apart:
@@ -507,6 +522,88 @@ private slots:
         }
         QCOMPARE(entriesOf(dir.folder()), entries);
         QCOMPARE(filesUnder(dir.folder()), before);
+    }
+
+    // A restore cut short at any step (the program killed, the power gone)
+    // is undone at the next start, which says so once; cut short once its
+    // last file was in place, it is completed. Either way no work folder
+    // and no journal are left.
+    void restoreCutShortIsFinishedAtTheNextStart()
+    {
+        QTemporaryDir stick;
+        QString copy;
+        QMap<QString, QByteArray> copied;
+        {
+            TempProgramFolder original;
+            fillProgramFolder(original);
+            copy = CreateBackup(original.folder(), stick.path());
+            copied = dataOf(original.folder());
+        }
+        bool undone = false, completed = false;
+        for (int step = 1;; ++step) {
+            TempProgramFolder dir;
+            fillProgramFolder(dir);
+            dir.write("2026.vis", records('x', 6));
+            dir.write("2027.vis", records('n', 1));
+            dir.write("Documenti_Allegati/nuovo.pdf", "%PDF nuovo");
+            const QMap<QString, QByteArray> before = filesUnder(dir.folder());
+
+            const int code = RunCutShortAt(step, [&] { RestoreBackup(copy, dir.folder()); });
+            if (code == 0)
+                break;
+            QCOMPARE(code, CutShort);
+            const std::optional<QString> told = FinishInterruptedRestore(dir.folder());
+            QVERIFY2(told, qPrintable(QString::number(step)));
+            if (told->startsWith("Attenzione: un ripristino")) {
+                undone = true;
+                QCOMPARE(filesUnder(dir.folder()), before);
+            } else {
+                completed = true;
+                QCOMPARE(dataOf(dir.folder()), copied);
+            }
+            for (const QString &entry : entriesOf(dir.folder()))
+                QVERIFY2(!entry.startsWith('.') && !entry.endsWith(".diario"), qPrintable(entry));
+            QVERIFY(!FinishInterruptedRestore(dir.folder()));
+        }
+        QVERIFY(undone && completed);
+    }
+
+    // Opening a year while a restore cut short had it aside made an empty
+    // archive in its place: the undoing puts the year back over it. A card
+    // saved there meanwhile is kept where it is, and the user told.
+    void restoreUndoneAroundFilesMadeSince()
+    {
+        for (const bool cardSaved : {false, true}) {
+            TempProgramFolder dir;
+            fillProgramFolder(dir);
+            QTemporaryDir stick;
+            const QString copy = CreateBackup(dir.folder(), stick.path());
+            dir.write("2026.vis", records('x', 6));
+            const QMap<QString, QByteArray> before = filesUnder(dir.folder());
+            // Cut short after the current year went aside, before the copy's took its place.
+            const int code = RunCutShortAt(1000, [&] {
+                ChangeJournalSteps::SetHook([&] {
+                    if (!QFile::exists(dir.path("2026.vis")))
+                        ::_exit(CutShort);
+                });
+                RestoreBackup(copy, dir.folder());
+            });
+            QCOMPARE(code, CutShort);
+            dir.write("2026.vis", cardSaved ? records('s', 1) : QByteArray());
+            const std::optional<QString> told = FinishInterruptedRestore(dir.folder());
+            QVERIFY(told);
+            if (cardSaved) {
+                QVERIFY2(told->contains("2026.vis"), qPrintable(*told));
+                QCOMPARE(dir.bytes("2026.vis"), records('s', 1));
+                QDirIterator aside(dir.folder(), {"2026.vis"}, QDir::Files, QDirIterator::Subdirectories);
+                QStringList found;
+                while (aside.hasNext())
+                    found << QDir(dir.folder()).relativeFilePath(aside.next());
+                QCOMPARE(found.size(), 2);
+            } else {
+                QCOMPARE(filesUnder(dir.folder()), before);
+            }
+        }
     }
 
     // A restore whose copying fails part-way (a full disk) changes nothing

@@ -5,6 +5,7 @@
 #include "core/fleet/VehicleDeadlines.h"
 #include "core/register/FlaggedPlates.h"
 #include "core/settings/Settings.h"
+#include "core/storage/ChangeJournal.h"
 #include "core/storage/Environment.h"
 #include "core/storage/FileLock.h"
 #include "core/storage/FileStamp.h"
@@ -174,6 +175,77 @@ QString makeNewFolder(const QString &parent, const QString &base, bool hidden)
             throw IoError(QStringLiteral("cannot create a folder in %1").arg(parent));
     }
     throw IoError(QStringLiteral("no free folder name %1 in %2").arg(base, parent));
+}
+
+// The hidden folder a backup is written into, in the destination, and
+// beside it a lock file held while the backup runs: the next backup to that
+// place tells a folder left by a backup cut short (the program killed, the
+// stick pulled out) from one that another workstation is writing.
+class WorkFolder
+{
+public:
+    WorkFolder(const QString &parent, const QString &base)
+    {
+        const QDir dir(parent);
+        for (int n = 1; n <= MaxSuffix; ++n) {
+            const QString name = n == 1 ? base : base + QStringLiteral("_%1").arg(n);
+            const QString work = hiddenWorkName(name);
+            if (dir.exists(name) || dir.exists(work))
+                continue;
+            // The lock file first: a work folder without one is never being written.
+            m_lockFile.setFileName(dir.filePath(work + QStringLiteral(".lck")));
+            if (!m_lockFile.open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
+                if (m_lockFile.exists())
+                    continue;
+                throw IoError(QStringLiteral("cannot create a file in %1").arg(parent));
+            }
+            m_lock.emplace(m_lockFile, std::chrono::milliseconds(0));
+            if (!dir.mkdir(work)) {
+                release();
+                throw IoError(QStringLiteral("cannot create a folder in %1").arg(parent));
+            }
+            m_name = name;
+            return;
+        }
+        throw IoError(QStringLiteral("no free folder name %1 in %2").arg(base, parent));
+    }
+    ~WorkFolder() { release(); }
+    WorkFolder(const WorkFolder &) = delete;
+    WorkFolder &operator=(const WorkFolder &) = delete;
+    QString name() const { return m_name; }
+
+private:
+    void release()
+    {
+        QFile::remove(m_lockFile.fileName());
+        m_lock.reset();
+        m_lockFile.close();
+    }
+    QFile m_lockFile;
+    std::optional<FileLock> m_lock;
+    QString m_name;
+};
+
+// Removes the work folders that backups cut short left in destination:
+// those whose lock nobody holds (links are never followed).
+void removeAbandonedWork(const QString &destination)
+{
+    const QDir dir(destination);
+    const QStringList pattern{hiddenWorkName(latin(Backup::CopyPrefix) + QLatin1Char('*'))};
+    for (const QString &work : dir.entryList(pattern, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+        QFile lockFile(dir.filePath(work + QStringLiteral(".lck")));
+        try {
+            std::optional<FileLock> held;
+            if (lockFile.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+                held.emplace(lockFile, std::chrono::milliseconds(0));
+            else if (lockFile.exists())
+                continue;
+            QDir(dir.filePath(work)).removeRecursively();
+            QFile::remove(lockFile.fileName());
+        } catch (const IoError &) {
+            // Still being written by another workstation.
+        }
+    }
 }
 
 // Makes what was written reach the device, then lets the system forget its
@@ -644,38 +716,10 @@ void recordLastBackup(const QString &programFolder, const QDateTime &when, const
         file.cancelWriting();
 }
 
-// Renames done by a restore, so that a failure puts everything back.
-class Moves
-{
-public:
-    void move(const QString &from, const QString &to)
-    {
-        if (!QDir().mkpath(QFileInfo(to).absolutePath()))
-            throw IoError(QStringLiteral("cannot create the folder of %1").arg(to));
-        // A file that appeared meanwhile at the target is never replaced.
-        if (QFileInfo::exists(to) || !QDir().rename(from, to))
-            throw IoError(QStringLiteral("cannot move %1 to %2").arg(from, to));
-        m_done.append({from, to});
-    }
-    // Undoes every move, newest first; false when one could not be undone.
-    bool undo()
-    {
-        bool all = true;
-        while (!m_done.isEmpty()) {
-            const auto [from, to] = m_done.takeLast();
-            all = QDir().rename(to, from) && all;
-        }
-        return all;
-    }
-
-private:
-    QList<QPair<QString, QString>> m_done;
-};
-
 // Swaps the program folder's data files for the staged ones, group by group,
 // each under the lock its writers take.
 void swapIn(const QString &programFolder, const QString &staging, const QStringList &staged, const QString &aside,
-            Moves &moves)
+            ChangeJournal &journal)
 {
     QStringList stagedTop;
     for (const QString &file : staged) {
@@ -685,9 +729,9 @@ void swapIn(const QString &programFolder, const QString &staging, const QStringL
     QSet<QString> placed;
     const auto swap = [&](const QStringList &current, const QStringList &incoming) {
         for (const QString &file : current)
-            moves.move(joined(programFolder, file), joined(aside, file));
+            journal.move(file, aside + QLatin1Char('/') + file);
         for (const QString &file : incoming) {
-            moves.move(joined(staging, file), joined(programFolder, file));
+            journal.move(staging + QLatin1Char('/') + file, file);
             placed.insert(file);
         }
     };
@@ -732,7 +776,7 @@ void swapIn(const QString &programFolder, const QString &staging, const QStringL
     QStringList currentDocuments, incomingDocuments;
     if (QFileInfo::exists(joined(programFolder, documents)))
         currentDocuments << documents;
-    if (QFileInfo::exists(joined(staging, documents)))
+    if (QFileInfo::exists(joined(joined(programFolder, staging), documents)))
         incomingDocuments << documents;
     swap(currentDocuments, incomingDocuments);
 }
@@ -743,6 +787,38 @@ bool removeIfEmpty(const QString &folder)
 {
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     return !it.hasNext() && QDir(folder).removeRecursively();
+}
+
+// The name a restore's journal gives in its line "word <name>", when it is
+// a name of that kind (a journal is never let reach outside the folder).
+QString journalledFolder(const ChangeJournal &journal, const QString &word, const QRegularExpression &kind)
+{
+    for (const QStringList &line : journal.lines()) {
+        if (line.size() == 2 && line.first() == word && kind.match(line.last()).hasMatch())
+            return line.last();
+    }
+    return {};
+}
+
+// The end of a restore, done or undone: the staging folder goes, so does
+// the folder of the replaced files when it holds none, and the journal.
+// Returns that folder when it stays.
+QString endRestore(ChangeJournal &journal)
+{
+    static const QRegularExpression stagingKind(QStringLiteral("^\\.Varcanto_ripristino_[^/\\\\]+_in_corso$"));
+    static const QRegularExpression asideKind(QStringLiteral("^%1[^/\\\\]+$").arg(latin(Backup::AsidePrefix)));
+    const QString aside = journalledFolder(journal, QStringLiteral("accantonati"), asideKind);
+    // One restore at a time (its journal is there): every staging folder is
+    // this one's, also one made before its name reached the journal.
+    const QDir folder(journal.folder());
+    for (const QString &staging : folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+        if (stagingKind.match(staging).hasMatch())
+            QDir(folder.filePath(staging)).removeRecursively();
+    }
+    const QString asidePath = aside.isEmpty() ? QString() : joined(journal.folder(), aside);
+    const bool asideStays = !asidePath.isEmpty() && !removeIfEmpty(asidePath);
+    journal.close();
+    return asideStays ? asidePath : QString();
 }
 } // namespace
 
@@ -857,7 +933,9 @@ QString CreateBackup(const QString &programFolder, const QString &destinationFol
     const QDateTime now = CurrentDateTime();
     // Copied, then read back: twice the bytes.
     Meter meter(progress, 2 * sizeOfFiles(programFolder, files));
-    QString name = makeNewFolder(destinationFolder, latin(Backup::CopyPrefix) + stampOf(now), true);
+    removeAbandonedWork(destinationFolder);
+    const WorkFolder workFolder(destinationFolder, latin(Backup::CopyPrefix) + stampOf(now));
+    QString name = workFolder.name();
     const QString workName = hiddenWorkName(name);
     const QString work = joined(destinationFolder, workName);
     QString made;
@@ -916,12 +994,19 @@ QString RestoreBackup(const QString &backupFolder, const QString &programFolder,
     Meter meter(progress, 2 * sizeOfFiles(backupFolder, files));
     const QString stamp = stampOf(CurrentDateTime());
 
+    // Each step is written first into a journal beside the data, so that a
+    // restore cut short (the program killed, the power gone) is undone at
+    // the next start.
+    ChangeJournal journal(joined(programFolder, latin(Backup::RestoreJournalName)), {QStringLiteral("ripristino")});
+
     // First the whole copy beside the data, so that a copy found damaged, a
     // full disk or a failed write changes nothing.
-    const QString stagingName = hiddenWorkName(
-        makeNewFolder(programFolder, QStringLiteral("Varcanto_ripristino_") + stamp, true));
-    const QString staging = joined(programFolder, stagingName);
+    QString staging;
     try {
+        const QString stagingName =
+            hiddenWorkName(makeNewFolder(programFolder, QStringLiteral("Varcanto_ripristino_") + stamp, true));
+        journal.note({QStringLiteral("copia"), stagingName});
+        staging = joined(programFolder, stagingName);
         Writer writer(staging, meter);
         for (const ManifestEntry &entry : entries) {
             if (!isDataPath(entry.path))
@@ -941,25 +1026,55 @@ QString RestoreBackup(const QString &backupFolder, const QString &programFolder,
             }
         }
     } catch (...) {
-        QDir(staging).removeRecursively();
+        endRestore(journal);
         throw;
     }
 
-    const QString asideName = makeNewFolder(programFolder, latin(Backup::AsidePrefix) + stamp, false);
-    const QString aside = joined(programFolder, asideName);
-    Moves moves;
     try {
-        swapIn(programFolder, staging, files, aside, moves);
+        const QString asideName = makeNewFolder(programFolder, latin(Backup::AsidePrefix) + stamp, false);
+        journal.note({QStringLiteral("accantonati"), asideName});
+        swapIn(programFolder, QFileInfo(staging).fileName(), files, asideName, journal);
+        journal.note({QStringLiteral("fatto")});
     } catch (...) {
         // Should a file not go back, it stays where it is (aside or in the
-        // staging folder), never lost.
-        if (moves.undo())
-            QDir(staging).removeRecursively();
-        removeIfEmpty(aside);
+        // staging folder), never lost, and the journal is left for the
+        // next start.
+        try {
+            journal.undoMoves();
+            endRestore(journal);
+        } catch (const IoError &) {
+        }
         throw;
     }
-    QDir(staging).removeRecursively();
-    return removeIfEmpty(aside) ? QString() : aside;
+    return endRestore(journal);
+}
+
+std::optional<QString> FinishInterruptedRestore(const QString &programFolder)
+{
+    const std::unique_ptr<ChangeJournal> journal =
+        ChangeJournal::TakeOver(joined(programFolder, latin(Backup::RestoreJournalName)));
+    if (!journal)
+        return std::nullopt;
+    if (journal->has(QStringLiteral("fatto"))) {
+        const QString aside = endRestore(*journal);
+        QString text = QStringLiteral("Un ripristino di una copia di sicurezza è stato interrotto mentre terminava "
+                                      "(il programma è stato chiuso o il computer spento) ed è stato completato.");
+        if (!aside.isEmpty())
+            text += QStringLiteral("\nI dati sostituiti sono nella cartella %1 della cartella del programma.")
+                        .arg(QFileInfo(aside).fileName());
+        return text;
+    }
+    const QStringList kept = journal->undoMoves();
+    const QString aside = endRestore(*journal);
+    QString text = QStringLiteral("Attenzione: un ripristino di una copia di sicurezza è stato interrotto (il "
+                                  "programma è stato chiuso o il computer spento). I dati del programma sono stati "
+                                  "riportati com'erano prima del ripristino: ripetere il ripristino.");
+    if (!kept.isEmpty())
+        text += QStringLiteral("\n\nQuesti file, scritti dopo l'interruzione, sono rimasti al loro posto; quelli "
+                               "di prima del ripristino sono nella cartella %1 della cartella del programma:\n")
+                    .arg(QFileInfo(aside).fileName())
+            + kept.join(QLatin1Char('\n'));
+    return text;
 }
 
 std::optional<QDateTime> LastBackupTime(const QString &programFolder)

@@ -32,6 +32,8 @@ inline constexpr const char *ManifestName = "MANIFEST.sha256";
 inline constexpr const char *CopyPrefix = "Varcanto_copia_";
 inline constexpr const char *AsidePrefix = "Varcanto_prima_del_ripristino_";
 inline constexpr const char *AttachmentsFolder = "Documenti_Allegati";
+// The journal of a restore under way, in the program folder.
+inline constexpr const char *RestoreJournalName = "Ripristino_in_corso.diario";
 // Where the program folder keeps the moment of its last backup (and the
 // copy's path): one line "yyyy-MM-dd HH:mm:ss<TAB>path". It is no data file:
 // a restore leaves it as it is.
@@ -58,6 +60,13 @@ void RestoreBackup(const QString &backupFolder, const QString &programFolder);
 // The same, returning the folder the current data files were moved into
 // (empty when the program folder had none).
 QString RestoreBackup(const QString &backupFolder, const QString &programFolder, const BackupProgress &progress);
+
+// Finishes a restore cut short (the program killed, the power gone), found
+// by its journal in the program folder: undone, every file back in its
+// place, or completed when only its cleaning up was left. Returns what the
+// user is told, once; nothing when there was none (or its restore still
+// runs on another workstation).
+std::optional<QString> FinishInterruptedRestore(const QString &programFolder);
 
 // The data files of the program folder, paths relative to it with "/"
 // between folders, sorted: what a backup copies and what a restore moves
