@@ -4,6 +4,7 @@
 #include "core/register/VisitRecord.h"
 #include "core/register/YearArchive.h"
 #include "core/settings/Settings.h"
+#include "core/storage/ChangeJournal.h"
 #include "core/storage/Environment.h"
 #include "core/storage/FileWrites.h"
 #include "core/storage/RecordFile.h"
@@ -14,7 +15,12 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 constexpr int BlockRecords = 256;
@@ -26,6 +32,16 @@ bool isPersonal(int offset)
 {
     return std::any_of(PersonalFields.begin(), PersonalFields.end(),
                        [offset](const char *name) { return FieldNamed(VisitFields, name).offset == offset; });
+}
+
+// A byte of a card (at offset) that belongs to a personal field: its length
+// or its text.
+bool isPersonalByte(int offset)
+{
+    return std::any_of(PersonalFields.begin(), PersonalFields.end(), [offset](const char *name) {
+        const FieldSpec<VisitRecord> &field = FieldNamed(VisitFields, name);
+        return offset >= field.offset && offset <= field.offset + field.capacity;
+    });
 }
 
 // The labels the history gives the personal fields.
@@ -78,10 +94,16 @@ public:
         if (!FileWrites::Write(m_file, bytes))
             FileWrites::ThrowWriteFailure(QStringLiteral("cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
     }
+    // Flushed and made to reach the disk: a power cut after the old file
+    // gave way leaves this one whole.
     void finish()
     {
         if (!FileWrites::Flush(m_file))
             FileWrites::ThrowWriteFailure(QStringLiteral("cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+#ifdef Q_OS_UNIX
+        if (::fsync(m_file.handle()) != 0)
+            throw IoError(QStringLiteral("cannot write %1 to its disk").arg(m_file.fileName()));
+#endif
         m_file.close();
     }
     QString path() const { return m_file.fileName(); }
@@ -127,6 +149,105 @@ void writeAnonymisedHistory(const QString &archivePath, int cards, NewFile &out)
     });
     out.finish();
 }
+
+const QString NewEnding = QStringLiteral(".anonimizzazione");
+const QString OldEnding = QStringLiteral(".prima");
+const QString JournalEnding = QStringLiteral(".anonimizzazione.diario");
+
+// The loose tails kept beside the archive ("2019.vis.coda_<moment>"), by name.
+QStringList keptTails(const QString &archivePath)
+{
+    const QFileInfo archive(archivePath);
+    QStringList tails;
+    for (const QString &name : archive.dir().entryList({archive.fileName() + QStringLiteral(".coda_*")}, QDir::Files)) {
+        if (!name.endsWith(NewEnding) && !name.endsWith(OldEnding))
+            tails << name;
+    }
+    return tails;
+}
+
+// True when bytes, laid from the start of a card (a loose tail), hold any
+// byte of a personal field.
+bool holdsPersonalBytes(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != 0 && isPersonalByte(int(i % VisitRecord::Size)))
+            return true;
+    }
+    return false;
+}
+
+// A tail as large as no save leaves is not read whole: taken as personal.
+constexpr qint64 LargestTail = qint64(64) * VisitRecord::Size;
+
+bool tailHoldsPersonalData(const QString &path, qint64 from = 0)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() - from > LargestTail || !file.seek(from))
+        return QFileInfo::exists(path);
+    return holdsPersonalBytes(file.readAll());
+}
+
+// The year still holds a personal value somewhere: in a card, in the
+// archive's loose tail or a kept one, or in its history (a line that does
+// not read as an entry counts, as the anonymisation drops it).
+bool holdsPersonalData(const QString &archivePath)
+{
+    bool found = false;
+    const int cards = ScanArchive(archivePath, VisitRecord::Size, [&](int, const char *record) {
+        found = holdsPersonalBytes(QByteArrayView(record, VisitRecord::Size));
+        return !found;
+    });
+    if (found || tailHoldsPersonalData(archivePath, qint64(cards) * VisitRecord::Size))
+        return true;
+    const QString folder = QFileInfo(archivePath).absolutePath();
+    for (const QString &tail : keptTails(archivePath)) {
+        if (tailHoldsPersonalData(QDir(folder).filePath(tail)))
+            return true;
+    }
+    const QStringList personal = personalLabels();
+    CardHistory::Walk(archivePath, [&](int, const HistoryEntry &entry, bool) {
+        found = found || entry.kind.isEmpty()
+            || std::any_of(entry.changes.begin(), entry.changes.end(), [&](const HistoryChange &change) {
+                   return personal.contains(change.label) && !(change.before.isEmpty() && change.after.isEmpty());
+               });
+    });
+    return found;
+}
+
+QString journalPath(const QString &archivePath)
+{
+    return archivePath + JournalEnding;
+}
+
+// An anonymisation cut short before the archive took its new file's place
+// is undone: the history and the kept tails go back, the new files go.
+// Returns the files put there since that were kept in place.
+QStringList undoAnonymisation(ChangeJournal &journal, const QString &archivePath)
+{
+    const QStringList kept = journal.undoMoves();
+    const QFileInfo archive(archivePath);
+    for (const QString &name : archive.dir().entryList({archive.fileName() + QLatin1Char('*') + NewEnding}, QDir::Files))
+        QFile::remove(archive.dir().filePath(name));
+    journal.close();
+    return kept;
+}
+
+// An anonymisation whose archive took its new file's place is complete
+// once the old history and tails kept aside meanwhile are gone.
+void completeAnonymisation(ChangeJournal &journal, const QString &archivePath)
+{
+    const QFileInfo archive(archivePath);
+    for (const QString &name : archive.dir().entryList({archive.fileName() + QLatin1Char('*') + OldEnding}, QDir::Files))
+        QFile::remove(archive.dir().filePath(name));
+    journal.close();
+}
+
+// True when the journal's archive took its new file's place.
+bool archiveReplaced(const ChangeJournal &journal, const QString &archivePath)
+{
+    return journal.has(QStringLiteral("sostituisce")) && !QFileInfo::exists(archivePath + NewEnding);
+}
 } // namespace
 
 QString YearAnonymisation::RefusalFor(int year, const QDate &today, int months)
@@ -151,6 +272,12 @@ bool YearAnonymisation::IsAnonymised(const QString &archivePath, QDate *when)
         line.chop(1);
     HistoryEntry entry;
     if (!CardHistory::ParseLine(line, entry) || entry.kind != QLatin1String(CardHistory::Anonymised))
+        return false;
+    file.close();
+    // The first entry says what was done once; what the year holds now
+    // (cards written since by another copy of the program, an anonymisation
+    // cut short) says whether it still is.
+    if (holdsPersonalData(archivePath))
         return false;
     if (when)
         *when = entry.when.date();
@@ -197,6 +324,11 @@ int AnonymiseYear(const QString &archivePath, const ScanProgress &progress)
     RecordFile archive(archivePath, VisitRecord::Size);
     int cards = 0;
     archive.withLock([&] {
+      // Each step is written first into a journal beside the archive, so
+      // that an anonymisation cut short is finished or undone at the next
+      // start.
+      ChangeJournal journal(journalPath(archivePath), {QStringLiteral("anonimizzazione"), QFileInfo(archivePath).fileName()});
+      try {
         cards = archive.count();
         NewFile newArchive(archivePath + QStringLiteral(".anonimizzazione"));
         QByteArray block;
@@ -221,37 +353,91 @@ int AnonymiseYear(const QString &archivePath, const ScanProgress &progress)
             newArchive.write(QByteArray(tail, '\0'));
         newArchive.finish();
 
-        NewFile newHistory(HistoryPath(archivePath) + QStringLiteral(".anonimizzazione"));
+        // The kept tails may hold personal data too: each keeps its length
+        // and loses its content.
+        const QFileInfo archiveInfo(archivePath);
+        const QStringList tails = keptTails(archivePath);
+        std::vector<std::unique_ptr<NewFile>> newTails;
+        for (const QString &kept : tails) {
+            newTails.push_back(std::make_unique<NewFile>(archiveInfo.dir().filePath(kept) + NewEnding));
+            newTails.back()->write(QByteArray(QFileInfo(archiveInfo.dir().filePath(kept)).size(), '\0'));
+            newTails.back()->finish();
+        }
+
+        NewFile newHistory(HistoryPath(archivePath) + NewEnding);
         writeAnonymisedHistory(archivePath, cards, newHistory);
 
-        // Both complete: the history goes in place first, the old one kept
-        // aside until the archive has followed it.
-        const QString history = HistoryPath(archivePath);
-        const QString oldHistory = history + QStringLiteral(".prima");
-        const bool hadHistory = QFileInfo::exists(history);
-        if (hadHistory) {
-            QFile::remove(oldHistory);
-            rename(history, oldHistory);
-        }
-        try {
-            rename(newHistory.path(), history);
-            newHistory.keep();
-            try {
-                rename(newArchive.path(), archivePath);
-                newArchive.keep();
-            } catch (...) {
-                QFile::remove(history);
-                newHistory.keep();
-                throw;
+        // All complete: the history and the tails go in place first, the
+        // old ones kept aside until the archive has followed them.
+        const QString history = QFileInfo(HistoryPath(archivePath)).fileName();
+        const auto putInPlace = [&](const QString &name, NewFile &made) {
+            if (QFileInfo::exists(archiveInfo.dir().filePath(name))) {
+                QFile::remove(archiveInfo.dir().filePath(name + OldEnding));
+                journal.move(name, name + OldEnding);
             }
-        } catch (...) {
-            if (hadHistory)
-                rename(oldHistory, history);
-            throw;
+            journal.move(name + NewEnding, name);
+            made.keep();
+        };
+        putInPlace(history, newHistory);
+        for (qsizetype i = 0; i < tails.size(); ++i)
+            putInPlace(tails[i], *newTails[size_t(i)]);
+        journal.note({QStringLiteral("sostituisce"), archiveInfo.fileName() + NewEnding, archiveInfo.fileName()});
+        rename(newArchive.path(), archivePath);
+        newArchive.keep();
+        completeAnonymisation(journal, archivePath);
+      } catch (...) {
+        try {
+            if (archiveReplaced(journal, archivePath))
+                completeAnonymisation(journal, archivePath);
+            else
+                undoAnonymisation(journal, archivePath);
+        } catch (const IoError &) {
+            // Left to the next start, which finds the journal.
         }
-        if (hadHistory)
-            QFile::remove(oldHistory);
+        throw;
+      }
     });
     archive.close();
     return cards;
+}
+
+QStringList YearAnonymisation::FinishInterrupted(const QString &folder)
+{
+    QStringList told;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.vis") + JournalEnding}, QDir::Files | QDir::Hidden)) {
+        const QString archivePath = dir.filePath(name.chopped(JournalEnding.size()));
+        const int year = yearOf(archivePath);
+        if (year == 0)
+            continue;
+        const std::unique_ptr<ChangeJournal> journal = ChangeJournal::TakeOver(journalPath(archivePath));
+        if (!journal)
+            continue;
+        const auto finish = [&] {
+            if (archiveReplaced(*journal, archivePath)) {
+                completeAnonymisation(*journal, archivePath);
+                told << QStringLiteral("L'anonimizzazione dell'anno %1 è stata interrotta mentre terminava (il "
+                                       "programma è stato chiuso o il computer spento) ed è stata completata.")
+                            .arg(year);
+                return;
+            }
+            const QStringList kept = undoAnonymisation(*journal, archivePath);
+            QString text = QStringLiteral("Attenzione: l'anonimizzazione dell'anno %1 è stata interrotta (il programma "
+                                          "è stato chiuso o il computer spento). L'anno è rimasto com'era, con i "
+                                          "dati personali: ripetere l'anonimizzazione da \"Dati personali\".")
+                               .arg(year);
+            if (!kept.isEmpty())
+                text += QStringLiteral("\n\nQuesti file, scritti dopo l'interruzione, sono rimasti al loro posto "
+                                       "(quelli di prima hanno il nome che termina con %1):\n")
+                            .arg(OldEnding)
+                    + kept.join(QLatin1Char('\n'));
+            told << text;
+        };
+        // Under the archive's lock, as the anonymisation was.
+        if (QFileInfo::exists(archivePath))
+            RecordFile(archivePath, VisitRecord::Size).withLock(finish);
+        else
+            finish();
+    }
+    return told;
 }
