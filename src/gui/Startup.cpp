@@ -1,5 +1,7 @@
 #include "gui/Startup.h"
+#include "core/backup/InterruptedChanges.h"
 #include "core/storage/CardCache.h"
+#include "core/storage/Environment.h"
 
 #include "gui/access/TfrmAvvio.h"
 #include "gui/access/TfrmCambiaPassword.h"
@@ -9,6 +11,7 @@
 #include "gui/register/TfrmRegistro.h"
 #include "gui/register/TfrmStatistiche.h"
 #include "gui/kit/ClickableLabel.h"
+#include "gui/kit/Dialogs.h"
 #include "gui/kit/Navigator.h"
 #include "gui/kit/Pictures.h"
 #include "gui/kit/StorageFeedback.h"
@@ -79,7 +82,15 @@ void ShowVarcanto(QApplication &app)
     app.setQuitOnLastWindowClosed(false);
     SetUpItalian(app);
     CreateWindows();
-    Navigator::Screen(ScreenId::Login)->show();
+    // A restore or an anonymisation cut short on any workstation is
+    // finished or undone before anything reads the data; this start tells it.
+    const QStringList told = FinishInterruptedChanges(ProgramFolder());
+    QWidget *login = Navigator::Screen(ScreenId::Login);
+    login->show();
+    for (const QString &text : told)
+        Dialogs::Message(login, text.startsWith(QLatin1String("Attenzione")) ? MessageKind::Warning
+                                                                             : MessageKind::Information,
+                         text);
 }
 
 int RunVarcanto(QApplication &app)
