@@ -199,7 +199,11 @@ public:
                     continue;
                 throw IoError(QStringLiteral("cannot create a file in %1").arg(parent));
             }
-            m_lock.emplace(m_lockFile, std::chrono::milliseconds(0));
+            try {
+                m_lock.emplace(m_lockFile, std::chrono::milliseconds(0));
+            } catch (const IoError &) {
+                // A file system without locks: the copy is made all the same.
+            }
             if (!dir.mkdir(work)) {
                 release();
                 throw IoError(QStringLiteral("cannot create a folder in %1").arg(parent));

@@ -194,12 +194,14 @@ bool tailHoldsPersonalData(const QString &path, qint64 from = 0)
 bool holdsPersonalData(const QString &archivePath)
 {
     bool found = false;
-    const int cards = ScanArchive(archivePath, VisitRecord::Size, [&](int, const char *record) {
-        found = holdsPersonalBytes(QByteArrayView(record, VisitRecord::Size));
-        return !found;
-    });
-    if (found || tailHoldsPersonalData(archivePath, qint64(cards) * VisitRecord::Size))
-        return true;
+    if (QFileInfo::exists(archivePath)) {
+        const int cards = ScanArchive(archivePath, VisitRecord::Size, [&](int, const char *record) {
+            found = holdsPersonalBytes(QByteArrayView(record, VisitRecord::Size));
+            return !found;
+        });
+        if (found || tailHoldsPersonalData(archivePath, qint64(cards) * VisitRecord::Size))
+            return true;
+    }
     const QString folder = QFileInfo(archivePath).absolutePath();
     for (const QString &tail : keptTails(archivePath)) {
         if (tailHoldsPersonalData(QDir(folder).filePath(tail)))
@@ -247,6 +249,70 @@ void completeAnonymisation(ChangeJournal &journal, const QString &archivePath)
 bool archiveReplaced(const ChangeJournal &journal, const QString &archivePath)
 {
     return journal.has(QStringLiteral("sostituisce")) && !QFileInfo::exists(archivePath + NewEnding);
+}
+
+// The anonymisation proper, under the archive's lock, each rename written
+// first into the journal; returns the number of cards.
+int anonymiseLocked(RecordFile &archive, const QString &archivePath, const ScanProgress &progress,
+                    ChangeJournal &journal)
+{
+    const int cards = archive.count();
+    NewFile newArchive(archivePath + NewEnding);
+    QByteArray block;
+    for (int first = 0; first < cards; first += BlockRecords) {
+        const int records = std::min(BlockRecords, cards - first);
+        archive.readBlock(first, records, block);
+        for (int i = 0; i < records; ++i) {
+            char *record = block.data() + qsizetype(i) * VisitRecord::Size;
+            for (const char *name : PersonalFields) {
+                const FieldSpec<VisitRecord> &field = FieldNamed(VisitFields, name);
+                StoreAnsiField(record + field.offset, field.capacity, QString());
+            }
+        }
+        newArchive.write(block);
+        if (progress)
+            progress(first + records, cards);
+    }
+    // A loose tail after the last whole card is no card, but may hold
+    // personal data: it keeps its length and loses its content.
+    const qint64 tail = QFileInfo(archivePath).size() - qint64(cards) * VisitRecord::Size;
+    if (tail > 0)
+        newArchive.write(QByteArray(tail, '\0'));
+    newArchive.finish();
+
+    // The kept tails may hold personal data too: each keeps its length
+    // and loses its content.
+    const QFileInfo archiveInfo(archivePath);
+    const QStringList tails = keptTails(archivePath);
+    std::vector<std::unique_ptr<NewFile>> newTails;
+    for (const QString &kept : tails) {
+        newTails.push_back(std::make_unique<NewFile>(archiveInfo.dir().filePath(kept) + NewEnding));
+        newTails.back()->write(QByteArray(QFileInfo(archiveInfo.dir().filePath(kept)).size(), '\0'));
+        newTails.back()->finish();
+    }
+
+    NewFile newHistory(HistoryPath(archivePath) + NewEnding);
+    writeAnonymisedHistory(archivePath, cards, newHistory);
+
+    // All complete: the history and the tails go in place first, the
+    // old ones kept aside until the archive has followed them.
+    const QString history = QFileInfo(HistoryPath(archivePath)).fileName();
+    const auto putInPlace = [&](const QString &name, NewFile &made) {
+        if (QFileInfo::exists(archiveInfo.dir().filePath(name))) {
+            QFile::remove(archiveInfo.dir().filePath(name + OldEnding));
+            journal.move(name, name + OldEnding);
+        }
+        journal.move(name + NewEnding, name);
+        made.keep();
+    };
+    putInPlace(history, newHistory);
+    for (qsizetype i = 0; i < tails.size(); ++i)
+        putInPlace(tails[i], *newTails[size_t(i)]);
+    journal.note({QStringLiteral("sostituisce"), archiveInfo.fileName() + NewEnding, archiveInfo.fileName()});
+    rename(newArchive.path(), archivePath);
+    newArchive.keep();
+    completeAnonymisation(journal, archivePath);
+    return cards;
 }
 } // namespace
 
@@ -324,78 +390,24 @@ int AnonymiseYear(const QString &archivePath, const ScanProgress &progress)
     RecordFile archive(archivePath, VisitRecord::Size);
     int cards = 0;
     archive.withLock([&] {
-      // Each step is written first into a journal beside the archive, so
-      // that an anonymisation cut short is finished or undone at the next
-      // start.
-      ChangeJournal journal(journalPath(archivePath), {QStringLiteral("anonimizzazione"), QFileInfo(archivePath).fileName()});
-      try {
-        cards = archive.count();
-        NewFile newArchive(archivePath + QStringLiteral(".anonimizzazione"));
-        QByteArray block;
-        for (int first = 0; first < cards; first += BlockRecords) {
-            const int records = std::min(BlockRecords, cards - first);
-            archive.readBlock(first, records, block);
-            for (int i = 0; i < records; ++i) {
-                char *record = block.data() + qsizetype(i) * VisitRecord::Size;
-                for (const char *name : PersonalFields) {
-                    const FieldSpec<VisitRecord> &field = FieldNamed(VisitFields, name);
-                    StoreAnsiField(record + field.offset, field.capacity, QString());
-                }
-            }
-            newArchive.write(block);
-            if (progress)
-                progress(first + records, cards);
-        }
-        // A loose tail after the last whole card is no card, but may hold
-        // personal data: it keeps its length and loses its content.
-        const qint64 tail = QFileInfo(archivePath).size() - qint64(cards) * VisitRecord::Size;
-        if (tail > 0)
-            newArchive.write(QByteArray(tail, '\0'));
-        newArchive.finish();
-
-        // The kept tails may hold personal data too: each keeps its length
-        // and loses its content.
-        const QFileInfo archiveInfo(archivePath);
-        const QStringList tails = keptTails(archivePath);
-        std::vector<std::unique_ptr<NewFile>> newTails;
-        for (const QString &kept : tails) {
-            newTails.push_back(std::make_unique<NewFile>(archiveInfo.dir().filePath(kept) + NewEnding));
-            newTails.back()->write(QByteArray(QFileInfo(archiveInfo.dir().filePath(kept)).size(), '\0'));
-            newTails.back()->finish();
-        }
-
-        NewFile newHistory(HistoryPath(archivePath) + NewEnding);
-        writeAnonymisedHistory(archivePath, cards, newHistory);
-
-        // All complete: the history and the tails go in place first, the
-        // old ones kept aside until the archive has followed them.
-        const QString history = QFileInfo(HistoryPath(archivePath)).fileName();
-        const auto putInPlace = [&](const QString &name, NewFile &made) {
-            if (QFileInfo::exists(archiveInfo.dir().filePath(name))) {
-                QFile::remove(archiveInfo.dir().filePath(name + OldEnding));
-                journal.move(name, name + OldEnding);
-            }
-            journal.move(name + NewEnding, name);
-            made.keep();
-        };
-        putInPlace(history, newHistory);
-        for (qsizetype i = 0; i < tails.size(); ++i)
-            putInPlace(tails[i], *newTails[size_t(i)]);
-        journal.note({QStringLiteral("sostituisce"), archiveInfo.fileName() + NewEnding, archiveInfo.fileName()});
-        rename(newArchive.path(), archivePath);
-        newArchive.keep();
-        completeAnonymisation(journal, archivePath);
-      } catch (...) {
+        // Each step is written first into a journal beside the archive, so
+        // that an anonymisation cut short is finished or undone at the next
+        // start.
+        ChangeJournal journal(journalPath(archivePath),
+                              {QStringLiteral("anonimizzazione"), QFileInfo(archivePath).fileName()});
         try {
-            if (archiveReplaced(journal, archivePath))
-                completeAnonymisation(journal, archivePath);
-            else
-                undoAnonymisation(journal, archivePath);
-        } catch (const IoError &) {
-            // Left to the next start, which finds the journal.
+            cards = anonymiseLocked(archive, archivePath, progress, journal);
+        } catch (...) {
+            try {
+                if (archiveReplaced(journal, archivePath))
+                    completeAnonymisation(journal, archivePath);
+                else
+                    undoAnonymisation(journal, archivePath);
+            } catch (const IoError &) {
+                // Left to the next start, which finds the journal.
+            }
+            throw;
         }
-        throw;
-      }
     });
     archive.close();
     return cards;
