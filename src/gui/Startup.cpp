@@ -1,7 +1,7 @@
 #include "gui/Startup.h"
 #include "core/backup/InterruptedChanges.h"
-#include "core/storage/CardCache.h"
-#include "core/storage/Environment.h"
+#include "core/files/Environment.h"
+#include "core/store/folder/CardCache.h"
 
 #include "gui/access/TfrmAvvio.h"
 #include "gui/access/TfrmCambiaPassword.h"

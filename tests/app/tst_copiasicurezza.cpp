@@ -2,7 +2,7 @@
 // made where the user chooses, a copy put back once confirmed, a damaged
 // copy refused; and the start menu's line about the last copy.
 #include "core/backup/Backup.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileWrites.h"
 #include "gui/Startup.h"
 #include "gui/access/TfrmCopiaSicurezza.h"
 #include "gui/kit/Navigator.h"

@@ -4,11 +4,11 @@
 // copy that looks complete.
 #include "core/backup/Backup.h"
 #include "core/history/CardHistory.h"
-#include "core/storage/ChangeJournal.h"
-#include "core/storage/FileStamp.h"
+#include "core/files/ChangeJournal.h"
+#include "core/files/FileStamp.h"
 #include "core/register/VisitRecord.h"
-#include "core/storage/FileLock.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileLock.h"
+#include "core/files/FileWrites.h"
 
 #include "TestFolder.h"
 

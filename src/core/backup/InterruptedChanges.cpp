@@ -2,7 +2,7 @@
 
 #include "core/backup/Backup.h"
 #include "core/register/YearAnonymisation.h"
-#include "core/storage/IoError.h"
+#include "core/files/IoError.h"
 
 namespace {
 const QString NotFinishedText = QStringLiteral(

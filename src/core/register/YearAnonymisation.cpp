@@ -1,13 +1,14 @@
 #include "core/register/YearAnonymisation.h"
 
-#include "core/history/CardHistory.h"
+#include "core/store/folder/HistoryFile.h"
 #include "core/register/VisitRecord.h"
 #include "core/register/YearArchive.h"
 #include "core/settings/Settings.h"
-#include "core/storage/ChangeJournal.h"
-#include "core/storage/Environment.h"
-#include "core/storage/FileWrites.h"
-#include "core/storage/RecordFile.h"
+#include "core/files/ChangeJournal.h"
+#include "core/files/FolderCatalogue.h"
+#include "core/files/Environment.h"
+#include "core/files/FileWrites.h"
+#include "core/files/RecordFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +49,7 @@ bool isPersonalByte(int offset)
 QStringList personalLabels()
 {
     QStringList labels;
-    for (const CardHistory::LabelledField &field : CardHistory::FieldsOf(VisitRecord::Size)) {
+    for (const auto &field : VisitFields) {
         if (isPersonal(field.offset))
             labels << QString::fromUtf8(field.label);
     }
@@ -58,9 +59,7 @@ QStringList personalLabels()
 // The year an archive's name gives ("2019.vis"), or 0.
 int yearOf(const QString &archivePath)
 {
-    static const QRegularExpression name(QStringLiteral("^(\\d{4})\\.vis$"));
-    const QRegularExpressionMatch match = name.match(QFileInfo(archivePath).fileName());
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
+    return FolderCatalogue::YearOfFileName(QFileInfo(archivePath).fileName());
 }
 
 std::filesystem::path fsPath(const QString &path)
@@ -159,8 +158,8 @@ QStringList keptTails(const QString &archivePath)
 {
     const QFileInfo archive(archivePath);
     QStringList tails;
-    for (const QString &name : archive.dir().entryList({archive.fileName() + QStringLiteral(".coda_*")}, QDir::Files)) {
-        if (!name.endsWith(NewEnding) && !name.endsWith(OldEnding))
+    for (const QString &name : archive.dir().entryList(QDir::Files)) {
+        if (FolderCatalogue::IsTailOf(name, archive.fileName()) && !name.endsWith(NewEnding) && !name.endsWith(OldEnding))
             tails << name;
     }
     return tails;
@@ -353,7 +352,7 @@ bool YearAnonymisation::IsAnonymised(const QString &archivePath, QDate *when)
 QList<YearAnonymisation::Year> YearAnonymisation::YearsIn(const QString &folder, const QDate &today, int months)
 {
     QList<Year> years;
-    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.vis")}, QDir::Files, QDir::Name);
+    const QFileInfoList files = QDir(folder).entryInfoList({QLatin1Char('*') + QLatin1String(FolderCatalogue::YearExtension)}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files) {
         Year year;
         year.year = yearOf(file.fileName());
@@ -417,7 +416,7 @@ QStringList YearAnonymisation::FinishInterrupted(const QString &folder)
 {
     QStringList told;
     const QDir dir(folder);
-    for (const QString &name : dir.entryList({QStringLiteral("*.vis") + JournalEnding}, QDir::Files | QDir::Hidden)) {
+    for (const QString &name : dir.entryList({QLatin1Char('*') + JournalEnding}, QDir::Files | QDir::Hidden)) {
         const QString archivePath = dir.filePath(name.chopped(JournalEnding.size()));
         const int year = yearOf(archivePath);
         if (year == 0)
