@@ -41,3 +41,4 @@
 #include "core/history/CardHistory.h"
 #include "core/register/YearAnonymisation.h"
 #include "core/backup/Backup.h"
+#include "core/backup/InterruptedChanges.h"

@@ -1,4 +1,6 @@
 #include "gui/Startup.h"
+#include "core/backup/InterruptedChanges.h"
+#include "core/files/Environment.h"
 #include "core/store/folder/CardCache.h"
 
 #include "gui/access/TfrmAvvio.h"
@@ -86,7 +88,15 @@ void ShowVarcanto(QApplication &app)
     app.setQuitOnLastWindowClosed(false);
     SetUpItalian(app);
     CreateWindows();
-    Navigator::Screen(ScreenId::Login)->show();
+    // A restore or an anonymisation cut short on any workstation is
+    // finished or undone before anything reads the data; this start tells it.
+    const QStringList told = FinishInterruptedChanges(ProgramFolder());
+    QWidget *login = Navigator::Screen(ScreenId::Login);
+    login->show();
+    for (const QString &text : told)
+        Dialogs::Message(login, text.startsWith(QLatin1String("Attenzione")) ? MessageKind::Warning
+                                                                             : MessageKind::Information,
+                         text);
 }
 
 int RunVarcanto(QApplication &app)

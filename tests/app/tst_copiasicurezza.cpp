@@ -2,6 +2,7 @@
 // made where the user chooses, a copy put back once confirmed, a damaged
 // copy refused; and the start menu's line about the last copy.
 #include "core/backup/Backup.h"
+#include "core/files/FileWrites.h"
 #include "gui/Startup.h"
 #include "gui/backup/TfrmCopiaSicurezza.h"
 #include "gui/kit/Navigator.h"
@@ -127,6 +128,54 @@ private slots:
         QCOMPARE(program->script.messages.size(), 1);
         QCOMPARE(program->script.messages[0].kind, MessageKind::Error);
         QVERIFY(program->script.lastMessage().startsWith("Attenzione: non è stato possibile creare la copia"));
+        QVERIFY(QDir(stick.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
+    // A failure says where its cause lies: a full stick names the stick,
+    // a document that cannot be read names the document, not the stick.
+    void createFailureNamesItsCause_data()
+    {
+        QTest::addColumn<bool>("fullStick");
+        QTest::newRow("full stick") << true;
+        QTest::newRow("unreadable document") << false;
+    }
+    void createFailureNamesItsCause()
+    {
+        QFETCH(bool, fullStick);
+        QTemporaryDir stick;
+        QDir(program->dir.folder()).mkdir("Documenti_Allegati");
+        program->dir.write("Documenti_Allegati/libretto.pdf", "%PDF");
+        const QString document = program->dir.path("Documenti_Allegati/libretto.pdf");
+        if (fullStick)
+            WriteFaults::FailWrite(1, 0, true);
+        else
+            QFile::setPermissions(document, QFileDevice::Permissions());
+        program->script.chosenFolders = {stick.path()};
+        // Open to an ordinary user, as a workstation's folders are.
+        const auto all = QFileDevice::Permissions(0x7777);
+        QFile::setPermissions(stick.path(), all);
+        QFile::setPermissions(program->dir.folder(), all & ~(QFileDevice::WriteOther | QFileDevice::WriteGroup));
+        {
+            AsOrdinaryUser user;
+            withWindow([&](QDialog *dialog) {
+                QTest::mouseClick(control(dialog, "btnCreaCopia"), Qt::LeftButton);
+                QCOMPARE(outcome(dialog), QStringLiteral("La copia di sicurezza non è stata creata."));
+            });
+        }
+        WriteFaults::Clear();
+        QFile::setPermissions(document, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(program->script.messages.size(), 1);
+        const QString told = program->script.lastMessage();
+        if (fullStick) {
+            QVERIFY2(told.startsWith("Attenzione: spazio su disco esaurito nella cartella "
+                                     + QDir::toNativeSeparators(stick.path()) + "."),
+                     qPrintable(told));
+        } else {
+            QVERIFY2(told.startsWith("Attenzione: il file Documenti_Allegati/libretto.pdf della cartella del programma "
+                                     "non si può leggere."),
+                     qPrintable(told));
+            QVERIFY(!told.contains(stick.path()));
+        }
         QVERIFY(QDir(stick.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 

@@ -28,9 +28,14 @@ void SetLockWait(std::chrono::milliseconds wait)
 }
 
 FileLock::FileLock(QFile &file)
+    : FileLock(file, LockWait())
+{
+}
+
+FileLock::FileLock(QFile &file, std::chrono::milliseconds longest)
     : m_file(file)
 {
-    const QDeadlineTimer deadline(LockWait());
+    const QDeadlineTimer deadline(longest);
     QString reason;
     // Whoever shows the program is told when a wait begins and ends, and at
     // every attempt between, so the window can say that it waits and keep

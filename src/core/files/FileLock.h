@@ -15,6 +15,8 @@ class FileLock
 {
 public:
     explicit FileLock(QFile &file);
+    // The same with a wait of its own (0: one attempt, no wait).
+    FileLock(QFile &file, std::chrono::milliseconds wait);
     ~FileLock();
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;

@@ -92,6 +92,8 @@ bool TfrmCopiaSicurezza::Run(const std::function<void()> &work, const Failures &
         work();
     } catch (const DamagedBackup &e) {
         failure = DamagedBackupText(e);
+    } catch (const UncopiableFile &e) {
+        failure = UncopiableFileText(e);
     } catch (const DiskFull &) {
         failure = failures.diskFull;
     } catch (const ArchiveBusy &) {
@@ -116,7 +118,7 @@ void TfrmCopiaSicurezza::btnCreaCopiaClick()
     QString made;
     const QString notMade = QStringLiteral("La copia di sicurezza non è stata creata.");
     if (!Run([&] { made = CreateBackup(m_programFolder, destination, Progress()); },
-             {DiskFullText(notMade), CreateBusyText, CreateFailedText, notMade}))
+             {BackupDiskFullText(destination), CreateBusyText, CreateFailedText, notMade}))
         return;
     QString done;
     try {
