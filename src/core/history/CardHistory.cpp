@@ -4,6 +4,7 @@
 #include "core/register/VisitRecord.h"
 #include "core/storage/AnsiField.h"
 #include "core/storage/Environment.h"
+#include "core/storage/FileLock.h"
 #include "core/storage/FileStamp.h"
 #include "core/storage/FileWrites.h"
 #include "core/storage/IoError.h"
@@ -255,7 +256,7 @@ HistoryEntry CardHistory::EntryNow(int cardNumber, const QString &kind, QList<Hi
 
 void CardHistory::Append(const QString &archivePath, HistoryEntry &entry)
 {
-    QFile file(HistoryPath(archivePath));
+    RenamableFile file(HistoryPath(archivePath));
     if (!file.open(QIODevice::ReadWrite))
         throw IoError(QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString()));
     const qint64 sizeBefore = file.size();
@@ -281,7 +282,7 @@ void CardHistory::Append(const QString &archivePath, HistoryEntry &entry)
 
 QString CardHistory::LastHash(const QString &archivePath)
 {
-    QFile file(HistoryPath(archivePath));
+    RenamableFile file(HistoryPath(archivePath));
     if (!file.exists())
         return ChainStart();
     if (!file.open(QIODevice::ReadOnly))
@@ -293,7 +294,7 @@ QString CardHistory::LastHash(const QString &archivePath)
 
 void CardHistory::Walk(const QString &archivePath, const EntryVisitor &visit)
 {
-    QFile file(HistoryPath(archivePath));
+    RenamableFile file(HistoryPath(archivePath));
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))

@@ -56,6 +56,31 @@ private:
     std::optional<FileLock> m_lock;
 };
 
+// A file opened so that it may be renamed, moved aside or replaced by name
+// while it is open, here or on another workstation: a restore moves an
+// archive aside while it holds it under its lock, an anonymised year is put
+// in place of the one it replaces. Every open file allows that on Linux; on
+// Windows only a handle opened with FILE_SHARE_DELETE does, which QFile's own
+// does not. Opens that need more than reading or reading and writing an
+// existing or new file (truncate, append, text) are QFile's own.
+class RenamableFile : public QFile
+{
+public:
+    explicit RenamableFile(const QString &path)
+        : QFile(path)
+        , m_path(path)
+    {
+    }
+    using QFile::open;
+    bool open(OpenMode mode) override;
+    void close() override;
+    // The name it was given, also while the handle is one of its own.
+    QString fileName() const override { return m_path; }
+
+private:
+    QString m_path;
+};
+
 // The wait in force (DefaultWait unless replaced).
 std::chrono::milliseconds LockWait();
 // Replaces the wait (tests); a negative value restores DefaultWait.

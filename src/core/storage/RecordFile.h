@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/storage/FileLock.h"
 #include "core/storage/FileStamp.h"
 #include "core/storage/IoError.h"
 
@@ -105,7 +106,7 @@ private:
     void checkStored(int index);
     [[noreturn]] void fail(const QString &what) const;
 
-    QFile m_file;
+    RenamableFile m_file;
     int m_recordSize;
     int m_position = 0;
     int m_knownCount = 0;
