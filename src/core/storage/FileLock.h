@@ -56,13 +56,12 @@ private:
     std::optional<FileLock> m_lock;
 };
 
-// A file opened so that it may be renamed, moved aside or replaced by name
-// while it is open, here or on another workstation: a restore moves an
-// archive aside while it holds it under its lock, an anonymised year is put
-// in place of the one it replaces. Every open file allows that on Linux; on
-// Windows only a handle opened with FILE_SHARE_DELETE does, which QFile's own
-// does not. Opens that need more than reading or reading and writing an
-// existing or new file (truncate, append, text) are QFile's own.
+// A file opened so that it may be renamed or moved aside while it is open,
+// here or on another workstation: a restore moves an archive aside while it
+// holds it under its lock. Every open file allows that on Linux; on Windows
+// only a handle opened with FILE_SHARE_DELETE does, which QFile's own does
+// not. Opens that need more than reading or reading and writing an existing
+// or new file (truncate, append, text) are QFile's own.
 class RenamableFile : public QFile
 {
 public:
