@@ -35,8 +35,8 @@ void FileLock::unlock(QFile &file)
 
 bool FileLock::StillNamed(QFile &file)
 {
-    // A restore or an anonymisation may have moved the file aside while this
-    // waited: the name must still lead to the very file that is open.
+    // A restore may have moved the file aside while this waited: the name
+    // must still lead to the very file that is open.
     return StampOf(file).SameFile(StampOf(file.fileName()));
 }
 
