@@ -2,7 +2,7 @@
 // The one table of the benchmarks: each figure of the program beside the
 // figures it is compared with, measured in the same run, the ratio to the
 // first of them, the goal and whether it was met. Printed as a Markdown
-// table, so the README's table is the output as it stands.
+// table, so the table in docs/performance.md is the output as it stands.
 #include <QList>
 #include <QString>
 
