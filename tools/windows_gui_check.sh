@@ -10,7 +10,8 @@ shots=$2
 mkdir -p "$shots"
 export WINEDEBUG=-all
 
-shot() { xwd -root -silent | convert xwd:- "$shots/$1.png"; }
+# ImageMagick's own convert (scripts/windows installs it), whatever else is first on PATH.
+shot() { xwd -root -silent | /usr/bin/convert xwd:- "$shots/$1.png"; }
 
 # The id of the visible window whose title matches, waited for.
 window() {
