@@ -16,7 +16,7 @@
 #include "core/register/YearArchive.h"
 #include "core/fleet/FleetArchive.h"
 #include "core/settings/Settings.h"
-#include "core/storage/Environment.h"
+#include "core/files/Environment.h"
 #include "gui/register/TfrmEntratiOggi.h"
 #include "gui/register/TfrmExpVisite.h"
 #include "gui/register/TfrmNonUsciti.h"

@@ -9,8 +9,8 @@
 #include "core/history/CardHistory.h"
 #include "core/register/VisitRecord.h"
 #include "core/register/YearArchive.h"
-#include "core/storage/IoError.h"
-#include "core/storage/Environment.h"
+#include "core/files/IoError.h"
+#include "core/files/Environment.h"
 #include "gui/kit/Dialogs.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "gui/kit/CardList.h"
 
-#include "core/storage/FreedMemory.h"
+#include "core/lists/FreedMemory.h"
 
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/Report.h"
