@@ -601,7 +601,7 @@ public:
     bool open() const { return m_file.isOpen(); }
 
 private:
-    QFile m_file;
+    RenamableFile m_file;
     std::optional<FileLock> m_lock;
 };
 

@@ -77,6 +77,30 @@ private:
     std::optional<FileLock> m_lock;
 };
 
+// A file opened so that it may be renamed or moved aside while it is open,
+// here or on another workstation: a restore moves an archive aside while it
+// holds it under its lock. Every open file allows that on Linux; on Windows
+// only a handle opened with FILE_SHARE_DELETE does, which QFile's own does
+// not. Opens that need more than reading or reading and writing an existing
+// or new file (truncate, append, text) are QFile's own.
+class RenamableFile : public QFile
+{
+public:
+    explicit RenamableFile(const QString &path)
+        : QFile(path)
+        , m_path(path)
+    {
+    }
+    using QFile::open;
+    bool open(OpenMode mode) override;
+    void close() override;
+    // The name it was given, also while the handle is one of its own.
+    QString fileName() const override { return m_path; }
+
+private:
+    QString m_path;
+};
+
 // The wait in force (DefaultWait unless replaced).
 std::chrono::milliseconds LockWait();
 // Replaces the wait (tests); a negative value restores DefaultWait.

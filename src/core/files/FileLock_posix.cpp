@@ -45,3 +45,13 @@ bool FileLock::StillNamed(QFile &file)
         return false;
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
+
+bool RenamableFile::open(OpenMode mode)
+{
+    return QFile::open(mode);
+}
+
+void RenamableFile::close()
+{
+    QFile::close();
+}

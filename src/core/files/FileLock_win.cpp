@@ -1,6 +1,10 @@
 #include "core/files/FileLock.h"
 
+#include "core/files/FileStamp.h"
+
+#include <QDir>
 #include <QFile>
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -29,8 +33,47 @@ void FileLock::unlock(QFile &file)
     UnlockFileEx(osHandle(file), 0, MAXDWORD, MAXDWORD, &at);
 }
 
-bool FileLock::StillNamed(QFile &)
+bool FileLock::StillNamed(QFile &file)
 {
-    // Windows refuses to rename or replace a file another process has open.
-    return true;
+    // A restore may have moved the file aside while this waited: the name
+    // must still lead to the very file that is open.
+    return StampOf(file).SameFile(StampOf(file.fileName()));
+}
+
+bool RenamableFile::open(OpenMode mode)
+{
+    const bool reads = mode & ReadOnly;
+    const bool writes = mode & WriteOnly;
+    // Writing without reading would truncate; those and the rarer modes
+    // are left to QFile.
+    if (isOpen() || !reads || mode & (Append | Truncate | Text))
+        return QFile::open(mode);
+    const DWORD access = GENERIC_READ | (writes ? GENERIC_WRITE : 0);
+    DWORD creation = OPEN_EXISTING;
+    if (mode & NewOnly)
+        creation = CREATE_NEW;
+    else if (writes && !(mode & ExistingOnly))
+        creation = OPEN_ALWAYS;
+    const std::wstring name = QDir::toNativeSeparators(m_path).toStdWString();
+    HANDLE handle = CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return QFile::open(mode); // fails the same way, with QFile's own reason
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), (writes ? _O_RDWR : _O_RDONLY) | _O_BINARY);
+    if (fd == -1) {
+        CloseHandle(handle);
+        return QFile::open(mode);
+    }
+    if (QFile::open(fd, mode, AutoCloseHandle))
+        return true;
+    // The handle went with the failed open; the name comes back.
+    QFile::setFileName(m_path);
+    return QFile::open(mode);
+}
+
+void RenamableFile::close()
+{
+    QFile::close();
+    // A file opened on a handle of its own forgets its name when closed.
+    QFile::setFileName(m_path);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/files/FileLock.h"
 #include "core/files/FileStamp.h"
 #include "core/files/IoError.h"
 
@@ -105,7 +106,7 @@ private:
     void checkStored(int index);
     [[noreturn]] void fail(const QString &what) const;
 
-    QFile m_file;
+    RenamableFile m_file;
     int m_recordSize;
     int m_position = 0;
     int m_knownCount = 0;

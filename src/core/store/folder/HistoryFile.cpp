@@ -1,5 +1,6 @@
 #include "core/store/folder/HistoryFile.h"
 
+#include "core/files/FileLock.h"
 #include "core/files/FileStamp.h"
 #include "core/files/FileWrites.h"
 #include "core/files/FolderCatalogue.h"
@@ -61,7 +62,7 @@ QByteArray lastLine(QFile &file, bool &endsWithLineFeed)
 
 void CardHistory::Append(const QString &archivePath, HistoryEntry &entry)
 {
-    QFile file(HistoryPath(archivePath));
+    RenamableFile file(HistoryPath(archivePath));
     if (!file.open(QIODevice::ReadWrite))
         throw IoError(QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString()));
     const qint64 sizeBefore = file.size();
@@ -87,7 +88,7 @@ void CardHistory::Append(const QString &archivePath, HistoryEntry &entry)
 
 QString CardHistory::LastHash(const QString &archivePath)
 {
-    QFile file(HistoryPath(archivePath));
+    RenamableFile file(HistoryPath(archivePath));
     if (!file.exists())
         return ChainStart();
     if (!file.open(QIODevice::ReadOnly))
@@ -99,7 +100,7 @@ QString CardHistory::LastHash(const QString &archivePath)
 
 void CardHistory::Walk(const QString &archivePath, const EntryVisitor &visit)
 {
-    QFile file(HistoryPath(archivePath));
+    RenamableFile file(HistoryPath(archivePath));
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))
