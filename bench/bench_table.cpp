@@ -14,6 +14,10 @@
 //   bench_table --grid-memory year.vis out.xls|out.xlsx
 //                                   (the memory figure, in a process of its own)
 #include "varcanto_core.h"
+#include "core/files/FileReads.h"
+#include "core/files/RecordFile.h"
+#include "core/store/ArchiveScan.h"
+#include "core/store/folder/CardCache.h"
 #include "gui/kit/CardList.h"
 
 #include "BenchCache.h"

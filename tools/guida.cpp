@@ -9,8 +9,8 @@
 #include "core/history/CardHistory.h"
 #include "core/register/VisitRecord.h"
 #include "core/register/YearArchive.h"
-#include "core/storage/IoError.h"
-#include "core/storage/Environment.h"
+#include "core/files/IoError.h"
+#include "core/files/Environment.h"
 #include "gui/kit/Dialogs.h"
 
 #include <QApplication>
@@ -132,6 +132,11 @@ int main(int argc, char *argv[])
         html += QStringLiteral("<li>") + escaped(section.heading) + QStringLiteral("</li>");
     html += QStringLiteral("</ol>");
 
+    // The widest picture the text column holds: A4 less the page's margins
+    // of 15 mm and the 2 cm that printing a document adds inside them, in
+    // the document's units (96 to the inch). Wider, a picture is cut at the
+    // page's right edge.
+    constexpr int PictureWidth = int((210.0 - 2 * 15 - 2 * 20) / 25.4 * 96);
     int number = 0;
     for (const GuideSection &section : sections) {
         ++number;
@@ -143,7 +148,7 @@ int main(int argc, char *argv[])
             if (!picture.isNull()) {
                 const QString name = QStringLiteral("finestra%1.png").arg(number);
                 document.addResource(QTextDocument::ImageResource, QUrl(name), picture);
-                const int width = std::min(620, picture.width());
+                const int width = std::min(PictureWidth, picture.width());
                 html += QStringLiteral("<p align=\"center\"><img src=\"%1\" width=\"%2\" height=\"%3\"></p>")
                             .arg(name)
                             .arg(width)

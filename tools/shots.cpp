@@ -7,7 +7,7 @@
 #include "gui/access/TfrmAvvio.h"
 #include "gui/kit/TfrmCalendario.h"
 #include "gui/access/TfrmCambiaPassword.h"
-#include "gui/access/TfrmCopiaSicurezza.h"
+#include "gui/backup/TfrmCopiaSicurezza.h"
 #include "gui/help/HelpTopics.h"
 #include "gui/help/TfrmGuida.h"
 #include "gui/help/TfrmInfo.h"
@@ -17,7 +17,7 @@
 #include "gui/register/TfrmNonUsciti.h"
 #include "core/register/YearArchive.h"
 #include "core/fleet/FleetArchive.h"
-#include "core/storage/Environment.h"
+#include "core/files/Environment.h"
 #include "gui/register/TfrmTrovaVisite.h"
 #include "gui/register/TfrmStampaVisita.h"
 #include "gui/register/TfrmExpVisite.h"
@@ -29,7 +29,7 @@
 #include "gui/fleet/TfrmExpFlotta.h"
 #include "gui/fleet/TfrmTrovaFlotta.h"
 #include "core/fleet/VehicleRecord.h"
-#include "core/storage/Environment.h"
+#include "core/files/Environment.h"
 #include "core/register/VisitRecord.h"
 
 #include <QApplication>

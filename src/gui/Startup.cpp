@@ -1,14 +1,18 @@
 #include "gui/Startup.h"
-#include "core/storage/CardCache.h"
+#include "core/backup/InterruptedChanges.h"
+#include "core/files/Environment.h"
+#include "core/store/folder/CardCache.h"
 
 #include "gui/access/TfrmAvvio.h"
 #include "gui/access/TfrmCambiaPassword.h"
 #include "gui/register/TfrmMenuRegistro.h"
 #include "gui/access/TfrmPassword.h"
 #include "gui/fleet/TfrmFlotta.h"
+#include "gui/history/TfrmStorico.h"
 #include "gui/register/TfrmRegistro.h"
 #include "gui/register/TfrmStatistiche.h"
 #include "gui/kit/ClickableLabel.h"
+#include "gui/kit/Dialogs.h"
 #include "gui/kit/Navigator.h"
 #include "gui/kit/Pictures.h"
 #include "gui/kit/StorageFeedback.h"
@@ -47,6 +51,11 @@ void CreateWindows()
     InstallButtonKeys();
     InstallClickableAccessibility();
     InstallStorageFeedback();
+    // Storico of both card editors.
+    Navigator::SetHistoryOpener([](QWidget *parent, const QString &archivePath, int cardNumber) {
+        TfrmStorico history(parent, archivePath, cardNumber);
+        Dialogs::RunModal(&history);
+    });
     addScreen(ScreenId::Login, new TfrmPassword());
     auto *startMenu = new TfrmAvvio();
     addScreen(ScreenId::StartMenu, startMenu);
@@ -79,7 +88,15 @@ void ShowVarcanto(QApplication &app)
     app.setQuitOnLastWindowClosed(false);
     SetUpItalian(app);
     CreateWindows();
-    Navigator::Screen(ScreenId::Login)->show();
+    // A restore or an anonymisation cut short on any workstation is
+    // finished or undone before anything reads the data; this start tells it.
+    const QStringList told = FinishInterruptedChanges(ProgramFolder());
+    QWidget *login = Navigator::Screen(ScreenId::Login);
+    login->show();
+    for (const QString &text : told)
+        Dialogs::Message(login, text.startsWith(QLatin1String("Attenzione")) ? MessageKind::Warning
+                                                                             : MessageKind::Information,
+                         text);
 }
 
 int RunVarcanto(QApplication &app)

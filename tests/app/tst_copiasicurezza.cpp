@@ -2,8 +2,9 @@
 // made where the user chooses, a copy put back once confirmed, a damaged
 // copy refused; and the start menu's line about the last copy.
 #include "core/backup/Backup.h"
+#include "core/files/FileWrites.h"
 #include "gui/Startup.h"
-#include "gui/access/TfrmCopiaSicurezza.h"
+#include "gui/backup/TfrmCopiaSicurezza.h"
 #include "gui/kit/Navigator.h"
 
 #include "TestSupport.h"
@@ -132,42 +133,102 @@ private slots:
         QVERIFY(QDir(stick.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 
-    // Asked with the files it replaces and where they go: Sì puts the copy
-    // in place and says where the replaced data are; No changes nothing.
+    // A failure says where its cause lies: a full stick names the stick,
+    // a document that cannot be read names the document, not the stick.
+    void createFailureNamesItsCause_data()
+    {
+        QTest::addColumn<bool>("fullStick");
+        QTest::newRow("full stick") << true;
+        QTest::newRow("unreadable document") << false;
+    }
+    void createFailureNamesItsCause()
+    {
+        QFETCH(bool, fullStick);
+        QTemporaryDir stick;
+        QDir(program->dir.folder()).mkdir("Documenti_Allegati");
+        program->dir.write("Documenti_Allegati/libretto.pdf", "%PDF");
+        const QString document = program->dir.path("Documenti_Allegati/libretto.pdf");
+        if (fullStick)
+            WriteFaults::FailWrite(1, 0, true);
+        else
+            QFile::setPermissions(document, QFileDevice::Permissions());
+        program->script.chosenFolders = {stick.path()};
+        // Open to an ordinary user, as a workstation's folders are.
+        const auto all = QFileDevice::Permissions(0x7777);
+        QFile::setPermissions(stick.path(), all);
+        QFile::setPermissions(program->dir.folder(), all & ~(QFileDevice::WriteOther | QFileDevice::WriteGroup));
+        {
+            AsOrdinaryUser user;
+            withWindow([&](QDialog *dialog) {
+                QTest::mouseClick(control(dialog, "btnCreaCopia"), Qt::LeftButton);
+                QCOMPARE(outcome(dialog), QStringLiteral("La copia di sicurezza non è stata creata."));
+            });
+        }
+        WriteFaults::Clear();
+        QFile::setPermissions(document, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(program->script.messages.size(), 1);
+        const QString told = program->script.lastMessage();
+        if (fullStick) {
+            QVERIFY2(told.startsWith("Attenzione: spazio su disco esaurito nella cartella "
+                                     + QDir::toNativeSeparators(stick.path()) + "."),
+                     qPrintable(told));
+        } else {
+            QVERIFY2(told.startsWith("Attenzione: il file Documenti_Allegati/libretto.pdf della cartella del programma "
+                                     "non si può leggere."),
+                     qPrintable(told));
+            QVERIFY(!told.contains(stick.path()));
+        }
+        QVERIFY(QDir(stick.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
+    // Asked with the data it replaces, in words, the copy's date and where
+    // the data go: Sì puts the copy in place, in the very folder the question
+    // named (one of that name already there: the next); No changes nothing.
     void restoreAsksThenPutsTheCopyInPlace_data()
     {
         QTest::addColumn<bool>("confirmed");
-        QTest::newRow("confirmed") << true;
-        QTest::newRow("declined") << false;
+        QTest::addColumn<bool>("asideTaken");
+        QTest::newRow("confirmed") << true << false;
+        QTest::newRow("declined") << false << false;
+        QTest::newRow("confirmed, folder name taken") << true << true;
     }
     void restoreAsksThenPutsTheCopyInPlace()
     {
         QFETCH(bool, confirmed);
+        QFETCH(bool, asideTaken);
         const QString copy = copyOfTheFolder();
         program->dir.write("2026.vis", QByteArray(1366 * 3, 'n'));
         program->dir.write("2027.vis", QByteArray(1366, 'y'));
+        const QString asideName = QStringLiteral("Varcanto_prima_del_ripristino_2026-03-15_1030") +
+                                  (asideTaken ? QStringLiteral("_2") : QString());
+        if (asideTaken)
+            QVERIFY(QDir(program->dir.folder()).mkdir("Varcanto_prima_del_ripristino_2026-03-15_1030"));
         program->script.chosenFolders = {copy};
         program->script.answers = {confirmed ? QMessageBox::Yes : QMessageBox::No};
         withWindow([&](QDialog *dialog) {
             QTest::mouseClick(control(dialog, "btnRipristina"), Qt::LeftButton);
             QCOMPARE(outcome(dialog), confirmed ? QStringLiteral("Ripristino completato: 2 file.\nI dati sostituiti "
-                                                                 "sono stati spostati nella cartella "
-                                                                 "Varcanto_prima_del_ripristino_2026-03-15_1030 "
+                                                                 "sono stati spostati nella cartella %1 "
                                                                  "della cartella del programma.")
+                                                      .arg(asideName)
                                                 : QStringLiteral("Ripristino annullato: i dati del programma non "
                                                                  "sono cambiati."));
         });
         const ShownMessage question = program->script.messages.value(0);
         QCOMPARE(question.kind, MessageKind::Question);
-        for (const char *told : {"2 file", "2026.vis\n2027.vis\nunins000.dll",
-                                 "Varcanto_prima_del_ripristino_2026-03-15_1030"})
-            QVERIFY2(question.text.contains(QLatin1String(told)), qPrintable(question.text));
-        const QString aside = program->dir.path("Varcanto_prima_del_ripristino_2026-03-15_1030/");
+        QVERIFY2(question.text.startsWith(QStringLiteral("Ripristinare la copia di sicurezza del 15/03/2026 alle 10:30 "
+                                                         "(2 file, ")),
+                 qPrintable(question.text));
+        for (const QString &told : {QStringLiteral("registro ingressi e uscite veicoli 2026\n"
+                                                   "registro ingressi e uscite veicoli 2027\npassword di accesso"),
+                                    QStringLiteral("cartella %1 della").arg(asideName)})
+            QVERIFY2(question.text.contains(told), qPrintable(question.text));
+        QVERIFY2(!question.text.contains(QStringLiteral("unins000.dll")), qPrintable(question.text));
+        const QString aside = program->dir.path(asideName + "/");
         if (confirmed) {
             QCOMPARE(program->dir.bytes("2026.vis"), Cards);
             QVERIFY(!QFile::exists(program->dir.path("2027.vis")));
-            QCOMPARE(program->dir.bytes("Varcanto_prima_del_ripristino_2026-03-15_1030/2027.vis"),
-                     QByteArray(1366, 'y'));
+            QCOMPARE(program->dir.bytes(asideName + "/2027.vis"), QByteArray(1366, 'y'));
             QCOMPARE(program->script.messages.size(), 2);
             QCOMPARE(program->script.messages[1].kind, MessageKind::Information);
         } else {

@@ -1,7 +1,7 @@
 // The help, information and credits windows: what the help memo shows, and
 // what their links hand to the shell.
 #include "gui/kit/Dialogs.h"
-#include "core/storage/Environment.h"
+#include "core/files/Environment.h"
 #include "gui/help/HelpTopics.h"
 #include "gui/help/Maker.h"
 #include "gui/Startup.h"
@@ -92,6 +92,7 @@ private slots:
             shownTitle = dialog->findChild<QLabel *>("lblTitolo")->text();
             auto *memo = dialog->findChild<QPlainTextEdit *>("txtGuida");
             QVERIFY(memo->isReadOnly());
+            QVERIFY(!memo->font().bold()); // paragraphs of plain text read easier than all bold
             for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) {
                 blocks.append(b.text());
                 if (b.layout() && b.layout()->lineCount() > 1)

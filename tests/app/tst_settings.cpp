@@ -2,8 +2,8 @@
 // state, a store that keeps what others changed, and the window opened from
 // the start menu's gear.
 #include "core/settings/Settings.h"
-#include "core/storage/FileLock.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileLock.h"
+#include "core/files/FileWrites.h"
 #include "gui/Startup.h"
 #include "gui/kit/Navigator.h"
 

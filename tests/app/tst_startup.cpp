@@ -1,3 +1,4 @@
+#include "core/backup/Backup.h"
 #include "gui/kit/Navigator.h"
 #include "gui/Startup.h"
 #include "gui/access/TfrmAvvio.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestStartup : public QObject
@@ -59,6 +61,35 @@ private slots:
         HandOver(menu, login);
         QVERIFY(!(login->windowState() & Qt::WindowMaximized));
         DestroyWindows();
+    }
+
+    // A restore cut short on some workstation is undone at the next start,
+    // which tells its user, once, over the login window.
+    void aRestoreCutShortIsUndoneAndToldOnceAtTheStart()
+    {
+        TempProgramFolder dir;
+        const QByteArray before(1366 * 3, 'b');
+        dir.write("2026.vis", QByteArray(1366, 'a'));
+        QTemporaryDir stick;
+        const QString copy = CreateBackup(dir.folder(), stick.path());
+        dir.write("2026.vis", before);
+        QCOMPARE(RunCutShortAt(4, [&] { RestoreBackup(copy, dir.folder()); }), CutShort);
+
+        for (const int start : {1, 2}) {
+            ScriptedDialogs script;
+            ShowVarcanto(*qApp);
+            if (start == 1) {
+                QCOMPARE(script.messages.size(), 1);
+                QCOMPARE(script.messages[0].kind, MessageKind::Warning);
+                QVERIFY(script.lastMessage().startsWith("Attenzione: un ripristino di una copia di sicurezza è stato "
+                                                        "interrotto"));
+            } else {
+                QVERIFY(script.messages.isEmpty());
+            }
+            QVERIFY(Navigator::Screen(ScreenId::Login)->isVisible());
+            DestroyWindows();
+        }
+        QCOMPARE(dir.bytes("2026.vis"), before);
     }
 };
 

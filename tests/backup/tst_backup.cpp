@@ -4,10 +4,11 @@
 // copy that looks complete.
 #include "core/backup/Backup.h"
 #include "core/history/CardHistory.h"
-#include "core/storage/FileStamp.h"
+#include "core/files/ChangeJournal.h"
+#include "core/files/FileStamp.h"
 #include "core/register/VisitRecord.h"
-#include "core/storage/FileLock.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileLock.h"
+#include "core/files/FileWrites.h"
 
 #include "TestFolder.h"
 
@@ -20,7 +21,10 @@
 #include <QTest>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 const QDateTime Now(QDate(2026, 3, 15), QTime(10, 30, 12));
@@ -150,18 +154,32 @@ private slots:
         QCOMPARE(LastBackupTime(dir.folder()), std::optional<QDateTime>(Now));
     }
 
-    // Two copies in the same minute, or a copy left half-made by a machine
-    // switched off: a new folder each time, never one that exists.
-    void existingFoldersAreNeverWrittenInto()
+    // A backup cut short (the program killed, the stick pulled out) leaves
+    // its hidden work folder; the next backup to that place removes it, but
+    // not the one another workstation is still writing. An existing copy's
+    // folder is never written into.
+    void workLeftByABackupCutShortIsRemovedByTheNext()
     {
         TempProgramFolder dir;
         FixedClock clock(Now);
         fillProgramFolder(dir);
         QTemporaryDir stick;
-        QDir(stick.path()).mkdir(".Varcanto_copia_2026-03-15_1030_2_in_corso");
-        QCOMPARE(CreateBackup(dir.folder(), stick.path()), stick.path() + "/Varcanto_copia_2026-03-15_1030");
-        QCOMPARE(CreateBackup(dir.folder(), stick.path()), stick.path() + "/Varcanto_copia_2026-03-15_1030_3");
-        QVERIFY(entriesOf(stick.path() + "/.Varcanto_copia_2026-03-15_1030_2_in_corso").isEmpty());
+        const QString work = ".Varcanto_copia_2026-03-15_1030_in_corso";
+        const int code = RunCutShortAt(0, [&] {
+            CreateBackup(dir.folder(), stick.path(), [](qint64, qint64) { ::_exit(CutShort); });
+        });
+        QCOMPARE(code, CutShort);
+        QCOMPARE(entriesOf(stick.path()), QStringList({work, work + ".lck"}));
+        QVERIFY(!entriesOf(stick.path() + '/' + work).isEmpty());
+
+        const QString otherWork = ".Varcanto_copia_2026-03-15_1029_in_corso";
+        QVERIFY(QDir(stick.path()).mkdir(otherWork));
+        LockHeldElsewhere other(stick.path() + '/' + otherWork + ".lck");
+        QVERIFY(other.holding());
+        QVERIFY(QDir(stick.path()).mkdir("Varcanto_copia_2026-03-15_1030"));
+        QCOMPARE(CreateBackup(dir.folder(), stick.path()), stick.path() + "/Varcanto_copia_2026-03-15_1030_2");
+        QCOMPARE(entriesOf(stick.path()), QStringList({otherWork, otherWork + ".lck", "Varcanto_copia_2026-03-15_1030",
+                                                       "Varcanto_copia_2026-03-15_1030_2"}));
     }
 
     // Another process appends 1,000 cards meanwhile, a millisecond apart:
@@ -298,6 +316,62 @@ private slots:
         checkNothingLeft(stick.path(), dir);
     }
 
+    // A file the copy cannot hold fails the backup by its name, never left
+    // out of a copy called complete: a document whose name is in another
+    // code page (no valid UTF-8), a document, a folder of documents or an
+    // archive that cannot be read.
+    void uncopiableFileFailsTheBackupByName_data()
+    {
+        QTest::addColumn<QByteArray>("rawName");
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("file");
+        using F = UncopiableFile::Fault;
+        QTest::newRow("a name in Windows-1252")
+            << QByteArray("Documenti_Allegati/caff\xe8.pdf") << false << int(F::BadName)
+            << QString("Documenti_Allegati/caff") + QChar::ReplacementCharacter + ".pdf";
+        QTest::newRow("a document that cannot be read")
+            << QByteArray("Documenti_Allegati/vecchi/polizza.pdf") << true << int(F::Unreadable)
+            << "Documenti_Allegati/vecchi/polizza.pdf";
+        QTest::newRow("an archive that cannot be read") << QByteArray("2025.vis") << true << int(F::Unreadable) << "2025.vis";
+        QTest::newRow("a folder of documents that cannot be read")
+            << QByteArray("Documenti_Allegati/vecchi") << true << int(F::Unreadable) << "Documenti_Allegati/vecchi";
+    }
+    void uncopiableFileFailsTheBackupByName()
+    {
+        QFETCH(QByteArray, rawName);
+        QFETCH(bool, unreadable);
+        QFETCH(int, fault);
+        QFETCH(QString, file);
+        TempProgramFolder dir;
+        fillProgramFolder(dir);
+        const QByteArray path = QFile::encodeName(dir.folder()) + '/' + rawName;
+        if (unreadable) {
+            QVERIFY(::chmod(path.constData(), 0) == 0);
+        } else {
+            const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "%PDF", 4), ssize_t(4));
+            ::close(fd);
+        }
+        QTemporaryDir stick;
+        // Open to an ordinary user, as a workstation's folders are.
+        const auto all = QFileDevice::Permissions(0x7777);
+        QFile::setPermissions(stick.path(), all);
+        QFile::setPermissions(dir.folder(), all & ~(QFileDevice::WriteOther | QFileDevice::WriteGroup));
+        try {
+            AsOrdinaryUser user;
+            CreateBackup(dir.folder(), stick.path());
+            QFAIL("a backup without the file was called complete");
+        } catch (const UncopiableFile &e) {
+            QCOMPARE(int(e.fault()), fault);
+            QCOMPARE(e.file(), file);
+            QVERIFY(UncopiableFileText(e).contains(file));
+        }
+        ::chmod(path.constData(), 0755);
+        checkNothingLeft(stick.path(), dir);
+    }
+
     // The data changed after the copy (a card rewritten, a new year, a plate
     // list gone, a new document): the restore puts back the very bytes of
     // the copy, and every file it replaced, exactly as it was, in a folder
@@ -378,6 +452,16 @@ private slots:
         QTest::newRow("outside the program folder")
             << QString("line %1  Documenti_Allegati/../../x").arg(QString(64, 'a')) << int(F::NotDataFile)
             << "Documenti_Allegati/../../x";
+        // A link whose target holds the very bytes listed: its sum matches,
+        // but what it names lies outside the copy.
+        QTest::newRow("an archive that is a link") << "link 2026.vis" << int(F::NotOrdinary) << "2026.vis";
+        QTest::newRow("a document that is a link")
+            << "link Documenti_Allegati/vecchi/polizza.pdf" << int(F::NotOrdinary) << "Documenti_Allegati/vecchi/polizza.pdf";
+        QTest::newRow("the documents' folder a link")
+            << "link Documenti_Allegati" << int(F::NotOrdinary) << "Documenti_Allegati/libretto.pdf";
+        QTest::newRow("an archive's line taken out of the manifest") << "unlist 2025.vis" << int(F::Unlisted) << "2025.vis";
+        QTest::newRow("a document the manifest does not list")
+            << "add Documenti_Allegati/vecchi/aggiunto.pdf" << int(F::Unlisted) << "Documenti_Allegati/vecchi/aggiunto.pdf";
     }
     void damagedCopyIsRefusedByName()
     {
@@ -388,13 +472,32 @@ private slots:
         fillProgramFolder(dir);
         QTemporaryDir stick;
         const QString copy = CreateBackup(dir.folder(), stick.path());
+        QTemporaryDir elsewhere;
         for (const QString &step : damage.split('|')) {
             const QString what = step.section(' ', 1);
             if (step.startsWith("flip"))
                 flipByte(copy + '/' + what, 7);
             else if (step.startsWith("remove"))
                 QVERIFY(QFile::remove(copy + '/' + what));
-            else {
+            else if (step.startsWith("link")) {
+                const QString target = elsewhere.filePath(QFileInfo(what).fileName());
+                QVERIFY(QDir().rename(copy + '/' + what, target));
+                QVERIFY(QFile::link(target, copy + '/' + what));
+            } else if (step.startsWith("unlist")) {
+                QFile manifest(copy + "/MANIFEST.sha256");
+                QVERIFY(manifest.open(QIODevice::ReadWrite));
+                QByteArray kept;
+                for (const QByteArray &line : manifest.readAll().split('\n')) {
+                    if (!line.isEmpty() && !line.endsWith("  " + what.toUtf8()))
+                        kept += line + '\n';
+                }
+                QVERIFY(manifest.resize(0));
+                manifest.write(kept);
+            } else if (step.startsWith("add")) {
+                QFile added(copy + '/' + what);
+                QVERIFY(added.open(QIODevice::WriteOnly));
+                added.write("%PDF aggiunto");
+            } else {
                 QFile manifest(copy + "/MANIFEST.sha256");
                 QVERIFY(manifest.open(QIODevice::Append));
                 manifest.write(what.toUtf8() + '\n');
@@ -419,6 +522,88 @@ private slots:
         }
         QCOMPARE(entriesOf(dir.folder()), entries);
         QCOMPARE(filesUnder(dir.folder()), before);
+    }
+
+    // A restore cut short at any step (the program killed, the power gone)
+    // is undone at the next start, which says so once; cut short once its
+    // last file was in place, it is completed. Either way no work folder
+    // and no journal are left.
+    void restoreCutShortIsFinishedAtTheNextStart()
+    {
+        QTemporaryDir stick;
+        QString copy;
+        QMap<QString, QByteArray> copied;
+        {
+            TempProgramFolder original;
+            fillProgramFolder(original);
+            copy = CreateBackup(original.folder(), stick.path());
+            copied = dataOf(original.folder());
+        }
+        bool undone = false, completed = false;
+        for (int step = 1;; ++step) {
+            TempProgramFolder dir;
+            fillProgramFolder(dir);
+            dir.write("2026.vis", records('x', 6));
+            dir.write("2027.vis", records('n', 1));
+            dir.write("Documenti_Allegati/nuovo.pdf", "%PDF nuovo");
+            const QMap<QString, QByteArray> before = filesUnder(dir.folder());
+
+            const int code = RunCutShortAt(step, [&] { RestoreBackup(copy, dir.folder()); });
+            if (code == 0)
+                break;
+            QCOMPARE(code, CutShort);
+            const std::optional<QString> told = FinishInterruptedRestore(dir.folder());
+            QVERIFY2(told, qPrintable(QString::number(step)));
+            if (told->startsWith("Attenzione: un ripristino")) {
+                undone = true;
+                QCOMPARE(filesUnder(dir.folder()), before);
+            } else {
+                completed = true;
+                QCOMPARE(dataOf(dir.folder()), copied);
+            }
+            for (const QString &entry : entriesOf(dir.folder()))
+                QVERIFY2(!entry.startsWith('.') && !entry.endsWith(".diario"), qPrintable(entry));
+            QVERIFY(!FinishInterruptedRestore(dir.folder()));
+        }
+        QVERIFY(undone && completed);
+    }
+
+    // Opening a year while a restore cut short had it aside made an empty
+    // archive in its place: the undoing puts the year back over it. A card
+    // saved there meanwhile is kept where it is, and the user told.
+    void restoreUndoneAroundFilesMadeSince()
+    {
+        for (const bool cardSaved : {false, true}) {
+            TempProgramFolder dir;
+            fillProgramFolder(dir);
+            QTemporaryDir stick;
+            const QString copy = CreateBackup(dir.folder(), stick.path());
+            dir.write("2026.vis", records('x', 6));
+            const QMap<QString, QByteArray> before = filesUnder(dir.folder());
+            // Cut short after the current year went aside, before the copy's took its place.
+            const int code = RunCutShortAt(1000, [&] {
+                ChangeJournalSteps::SetHook([&] {
+                    if (!QFile::exists(dir.path("2026.vis")))
+                        ::_exit(CutShort);
+                });
+                RestoreBackup(copy, dir.folder());
+            });
+            QCOMPARE(code, CutShort);
+            dir.write("2026.vis", cardSaved ? records('s', 1) : QByteArray());
+            const std::optional<QString> told = FinishInterruptedRestore(dir.folder());
+            QVERIFY(told);
+            if (cardSaved) {
+                QVERIFY2(told->contains("2026.vis"), qPrintable(*told));
+                QCOMPARE(dir.bytes("2026.vis"), records('s', 1));
+                QDirIterator aside(dir.folder(), {"2026.vis"}, QDir::Files, QDirIterator::Subdirectories);
+                QStringList found;
+                while (aside.hasNext())
+                    found << QDir(dir.folder()).relativeFilePath(aside.next());
+                QCOMPARE(found.size(), 2);
+            } else {
+                QCOMPARE(filesUnder(dir.folder()), before);
+            }
+        }
     }
 
     // A restore whose copying fails part-way (a full disk) changes nothing

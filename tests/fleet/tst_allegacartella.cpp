@@ -7,7 +7,7 @@
 #include "core/fleet/FleetArchive.h"
 #include "core/fleet/VehicleRecord.h"
 #include "gui/kit/Dialogs.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileWrites.h"
 
 #include "TestSupport.h"
 
@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -156,6 +157,16 @@ private slots:
             QVERIFY(!d->isVisible());
         });
         QVERIFY(program->script.messages.isEmpty());
+        // The dialog offers every file, a name without a dot included (on
+        // Windows "*.*" matches that too).
+        QCOMPARE(program->script.openFilters.size(), 1);
+        const QString filter = program->script.openFilters[0];
+        QVERIFY(filter.startsWith(QStringLiteral("Tutti i file (")));
+#ifndef Q_OS_WIN
+        const QString pattern = filter.mid(filter.indexOf('(') + 1).chopped(1);
+        for (const char *name : {"libretto.pdf", "LIBRETTO"})
+            QVERIFY2(QRegularExpression::fromWildcard(pattern).match(name).hasMatch(), qPrintable(filter));
+#endif
         QCOMPARE(cardSlots().files[0], QStringLiteral("libretto.pdf"));
         QCOMPARE(cardSlots().descriptions[0], QStringLiteral("Libretto di circolazione"));
         QCOMPARE(bytesOf(source), QByteArray("PDF libretto"));

@@ -1,14 +1,14 @@
 // The fleet export window opened from the vehicle card editor: the grid
 // filled from the archive, corrections typed into it, and the file written.
 #include "gui/Startup.h"
-#include "core/storage/IoError.h"
 #include "core/fleet/FleetExport.h"
 #include "gui/fleet/TfrmFlotta.h"
 #include "core/fleet/VehicleRecord.h"
-#include "core/storage/SpreadsheetExport.h"
+#include "core/export/SpreadsheetExport.h"
+#include "gui/kit/CardList.h"
 #include "gui/kit/Dialogs.h"
 
-#include "core/storage/SpreadsheetFile.h"
+#include "core/export/SpreadsheetFile.h"
 
 #include "TestSupport.h"
 #include "XlsxReadBack.h"
@@ -210,7 +210,8 @@ private slots:
         });
         if (failure == "archive") {
             QCOMPARE(program->script.messages.size(), 2);
-            QCOMPARE(program->script.messages[0].text, NotAFile(program->dir.path("Flotta_Automezzi.pro"), false).Text());
+            QCOMPARE(program->script.messages[0].kind, MessageKind::Error);
+            QCOMPARE(program->script.messages[0].text, ListReadFailedText);
             QCOMPARE(program->script.messages[1].text, SpreadsheetNotReadText("Flotta_Automezzi.xls"));
             QCOMPARE(program->dir.bytes("Flotta_Automezzi.xls"), QByteArray("the export of four vehicles"));
         } else {

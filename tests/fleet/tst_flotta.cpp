@@ -2,7 +2,7 @@
 // checks, append and rewrite, duplicate, arrows, availability mark, field
 // rules, and the identifier check it opens.
 #include "gui/Startup.h"
-#include "core/storage/IoError.h"
+#include "core/files/IoError.h"
 #include "gui/help/TfrmGuida.h"
 #include "gui/checks/TfrmCodFisc.h"
 #include "gui/checks/TfrmPartitaIva.h"
@@ -437,7 +437,8 @@ private slots:
         QCOMPARE(code->text(), QStringLiteral("RSS"));
 
         // Km al litro: digits only while typing; leaving it turns anything
-        // else into 0, and keeps an empty field empty.
+        // else typed into 0, and keeps an empty field empty. A value as
+        // loaded (an older card may hold "12,5") stays when tabbed through.
         QLineEdit *litro = field("txtLitro");
         litro->setFocus();
         QTest::keyClicks(litro, "1a2,5 ");
@@ -446,6 +447,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), control("txtUso"));
         QCOMPARE(litro->text(), QStringLiteral("125"));
         litro->setText("12,5");
+        litro->setFocus();
+        field("txtNote")->setFocus();
+        QCOMPARE(litro->text(), QStringLiteral("12,5"));
+        litro->setModified(true); // as a paste or an input method would leave it
         litro->setFocus();
         field("txtNote")->setFocus();
         QCOMPARE(litro->text(), QStringLiteral("0"));

@@ -172,18 +172,41 @@ private slots:
         });
     }
 
-    // A proposal neither accepted nor changed is not saved.
-    void anUnacceptedProposalIsNotSaved()
+    // Salva or Chiudi with the proposal neither accepted nor changed asks
+    // whether to accept it: Sì stores it with the rest of the screen; No
+    // stores nothing of it (and Chiudi nothing at all).
+    void anUnacceptedProposalIsAskedAbout_data()
     {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("Salva, No") << "btnSalva" << false;
+        QTest::newRow("Salva, Sì") << "btnSalva" << true;
+        QTest::newRow("Chiudi, No") << "btnChiudi" << false;
+        QTest::newRow("Chiudi, Sì") << "btnChiudi" << true;
+    }
+    void anUnacceptedProposalIsAskedAbout()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, accept);
         FleetArchive::AppendCard(Vehicle(1, QStringLiteral("06/2021")));
         press(editor, "cmdPrimo");
+        QString proposal;
         openDeadlines([&](TfrmScadenze *dialog) {
             QVERIFY(dialog->InspectionProposed());
+            proposal = edit(dialog, "txtRevisione")->text();
             edit(dialog, "txtAssicurazione")->setText(QStringLiteral("31/12/2025"));
-            press(dialog, "btnSalva");
+            program->script.answers << (accept ? QMessageBox::Yes : QMessageBox::No);
+            press(dialog, qPrintable(button));
+            QCOMPARE(program->script.messages.value(0).kind, MessageKind::Question);
+            QCOMPARE(program->script.messages.value(0).text,
+                     QStringLiteral("La data di revisione proposta %1 non è stata accettata.\n\r\n\r"
+                                    "Accettarla come scadenza della revisione?")
+                         .arg(proposal));
+            QCOMPARE(dialog->result(), int(accept || button == "btnSalva" ? QDialog::Accepted : QDialog::Rejected));
         });
-        QCOMPARE(DeadlineFile::Read(FleetArchive::Path(), 1).deadlines.Revisione, QString());
-        QCOMPARE(DeadlineFile::Read(FleetArchive::Path(), 1).deadlines.Assicurazione, QStringLiteral("31/12/2025"));
+        const VehicleDeadlines stored = DeadlineFile::Read(FleetArchive::Path(), 1).deadlines;
+        QCOMPARE(stored.Revisione, accept ? proposal : QString());
+        QCOMPARE(stored.Assicurazione, accept || button == "btnSalva" ? QStringLiteral("31/12/2025") : QString());
     }
 
     // Another workstation saves the same vehicle's deadlines while the
@@ -242,11 +265,11 @@ private slots:
         };
         backToMenu();
         QVERIFY(line->isVisible());
-        QCOMPARE(line->text(), QStringLiteral("Scadenze automezzi: 1 scadute, 2 entro 30 giorni."));
+        QCOMPARE(line->text(), QStringLiteral("Scadenze automezzi: 1 scaduta, 2 entro 30 giorni."));
         // The notice comes from the settings, read again each time the menu shows.
         program->dir.write(Settings::FileName, "[Impostazioni]\nPreavvisoScadenzeGiorni=10\n");
         backToMenu();
-        QCOMPARE(line->text(), QStringLiteral("Scadenze automezzi: 1 scadute, 1 entro 10 giorni."));
+        QCOMPARE(line->text(), QStringLiteral("Scadenze automezzi: 1 scaduta, 1 entro 10 giorni."));
         QFile::remove(program->dir.path(Settings::FileName));
         backToMenu();
 
@@ -271,14 +294,14 @@ private slots:
         program->script.onModal = nullptr;
 
         QCOMPARE(texts.size(), 3);
-        QVERIFY(texts.at(0).startsWith(QStringLiteral("14/06/2025  scaduta da 1 giorni")));
+        QVERIFY(texts.at(0).startsWith(QStringLiteral("14/06/2025  scaduta da 1 giorno")));
         QVERIFY(texts.at(1).startsWith(QStringLiteral("15/06/2025  oggi")));
         QVERIFY(texts.at(1).contains(QStringLiteral("Fiat Panda 3")));
         QVERIFY(texts.at(2).contains(QStringLiteral("Revisione")));
         QVERIFY(printed.text().contains(QStringLiteral("Scadenze automezzi")));
         QVERIFY(printed.text().contains(QStringLiteral("AB003CD")));
         const QByteArray sheet = program->dir.bytes(DeadlinesExportFileName);
-        QVERIFY(sheet.contains("scaduta da 1 giorni"));
+        QVERIFY(sheet.contains("scaduta da 1 giorno"));
         QVERIFY(sheet.contains("AB001CD"));
 
         // The double-click on the second line opened card 3 in the editor.
@@ -309,7 +332,7 @@ private slots:
         };
         press(editor, "cmdDisponibili");
         QCOMPARE(texts.size(), 2);
-        QVERIFY(texts.at(0).endsWith(QStringLiteral("  ASSICURAZIONE SCADUTA")));
+        QVERIFY(texts.at(0).contains(QStringLiteral("  ASSICURAZIONE SCADUTA  ")));
         QVERIFY(!texts.at(1).contains(QStringLiteral("SCADUTA")));
         QCOMPARE(crimson, (QList<bool>{true, false}));
     }

@@ -4,12 +4,14 @@
 // start menu's counts, the list of deadlines due and the marks on the
 // available vehicles.
 #include "varcanto_core.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileWrites.h"
 
 #include "TestFolder.h"
 
 #include <QFile>
 #include <QTest>
+#include <QThread>
+#include <thread>
 
 namespace {
 VehicleRecord Vehicle(int k)
@@ -185,6 +187,35 @@ private slots:
         QCOMPARE(dir->bytes(DeadlineFile::FileName), before);
     }
 
+    // A fleet put in place of the old one while a save waited for the lock
+    // (a restore from another workstation): the save takes the new fleet's
+    // lock and checks its card against it, not against the fleet moved away.
+    void aSaveThatWaitedFollowsAFleetReplacedMeanwhile()
+    {
+        makeFleet(2);
+        const QByteArray oneCard = dir->bytes(FleetArchive::FileName).left(VehicleRecord::Size);
+        LockHeldElsewhere other(fleet(), 1500);
+        QVERIFY(other.holding());
+        bool refused = false;
+        std::thread saver([&] {
+            try {
+                DeadlineFile::StoreIfUnchanged(fleet(), 2, std::nullopt, Deadlines(QStringLiteral("31/12/2025")));
+            } catch (const IoError &) {
+                refused = true;
+            }
+        });
+        QThread::msleep(300);
+        const bool moved = QFile::rename(fleet(), fleet() + QStringLiteral(".aside"));
+        QFile replacement(fleet());
+        const bool written = replacement.open(QIODevice::WriteOnly) && replacement.write(oneCard) == oneCard.size();
+        replacement.close();
+        saver.join();
+        QVERIFY(moved && written);
+        QVERIFY(other.released());
+        QVERIFY2(refused, "card 2 is not in the fleet put in place");
+        QVERIFY(!QFile::exists(file()));
+    }
+
     // A damaged entry reads as no deadlines and is counted; its neighbours
     // and an incomplete tail do not suffer.
     void damagedEntriesReadAsNone()
@@ -280,12 +311,12 @@ private slots:
         }
         QCOMPARE(cards, (QList<int>{3, 1, 3, 3, 1}));
         QCOMPARE(alerts, (QList<bool>{true, true, false, false, false}));
-        QCOMPARE(texts.at(0), QStringLiteral("01/01/2020  scaduta da 1992 giorni  Tagliando             Fiat Panda 3"
-                                             "                    Targa: AB003CD       Conducente 3"));
+        QCOMPARE(texts.at(0), QStringLiteral("01/01/2020  scaduta da 1992 giorni  Tagliando             Targa: AB003CD"
+                                             "       Fiat Panda 3                    Conducente 3"));
         QCOMPARE(texts.at(2).left(56), QStringLiteral("15/06/2025  oggi                    Assicurazione       "));
         QCOMPARE(texts.at(4).mid(12, 32), QStringLiteral("tra 30 giorni           Revision")); // the other row falls due a day too late
         QCOMPARE(DueDeadlineRows(due).at(1),
-                 (QStringList{"14/06/2025", "scaduta da 1 giorni", "Assicurazione", "Fiat Panda 1", "AB001CD", "Conducente 1"}));
+                 (QStringList{"14/06/2025", "scaduta da 1 giorno", "Assicurazione", "Fiat Panda 1", "AB001CD", "Conducente 1"}));
 
         // A fleet archive marked read-only (a write-protected stick) is
         // still read for the list.
@@ -307,12 +338,18 @@ private slots:
         const int damaged = MarkExpiredVehicles(available.lines, fleet(), Today);
         QCOMPARE(damaged, 0);
         QCOMPARE(available.lines.size(), 3);
-        QVERIFY(available.lines.at(0).text.endsWith(QStringLiteral("  ASSICURAZIONE SCADUTA  REVISIONE SCADUTA")));
+        // The marks follow the plate's column, in sight whatever the notes after it.
+        const auto marksAfterThePlate = [](const QString &line, const QString &marks) {
+            return line.indexOf(QStringLiteral("  Targa: ")) + 9 + 12 == line.indexOf(marks);
+        };
+        QVERIFY2(marksAfterThePlate(available.lines.at(0).text, QStringLiteral("  ASSICURAZIONE SCADUTA  REVISIONE SCADUTA")),
+                 qPrintable(available.lines.at(0).text));
         QVERIFY(available.lines.at(0).alert);
         QCOMPARE(available.lines.at(1).cardNumber, 2); // due today, other deadline passed: not marked
         QVERIFY(!available.lines.at(1).alert);
         QVERIFY(!available.lines.at(1).text.contains(QStringLiteral("SCADUTA")));
-        QVERIFY(available.lines.at(2).text.endsWith(QStringLiteral("  Tel.                    REVISIONE SCADUTA")));
+        QVERIFY2(marksAfterThePlate(available.lines.at(2).text, QStringLiteral("  REVISIONE SCADUTA  ")),
+                 qPrintable(available.lines.at(2).text));
         QVERIFY(available.lines.at(2).alert);
     }
 };

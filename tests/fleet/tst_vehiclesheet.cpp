@@ -5,8 +5,8 @@
 
 #include "TestSupport.h"
 #include "gui/fleet/TfrmFlotta.h"
-#include "gui/kit/TfrmAnteprima.h"
-#include "core/storage/FileWrites.h"
+#include "gui/report/TfrmAnteprima.h"
+#include "core/files/FileWrites.h"
 
 #include <QDialog>
 #include <QDir>

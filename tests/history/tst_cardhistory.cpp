@@ -1,13 +1,16 @@
 #include "varcanto_core.h"
 
-#include "core/storage/FileReads.h"
-#include "core/storage/FileStamp.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileReads.h"
+#include "core/files/FileStamp.h"
+#include "core/files/FileWrites.h"
+#include "core/files/FolderCatalogue.h"
+#include "core/files/RecordFile.h"
 
 #include "TestFolder.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTest>
 
@@ -93,6 +96,28 @@ private slots:
         QCOMPARE(vehicleEntries.entries[0].changes,
                  (QList<HistoryChange> {{"Codice fiscale", "", "RSSMRA80A01H501U"}}));
         QCOMPARE(FirstAlteredHistoryEntry(fleet), 0);
+    }
+
+    // A program started by a service or a kiosk session may find no user
+    // in its environment: the entry names the system account all the same.
+    void anEntryNamesTheSystemAccountWithoutAnEnvironment()
+    {
+        QHash<QByteArray, QByteArray> saved;
+        for (const char *name : {"USER", "USERNAME", "LOGNAME"}) {
+            if (qEnvironmentVariableIsSet(name))
+                saved.insert(name, qgetenv(name));
+            qunsetenv(name);
+        }
+        const HistoryEntry entry = CardHistory::EntryNow(1, QStringLiteral("nuova"), {});
+        for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+            qputenv(it.key().constData(), it.value());
+        QVERIFY(!entry.user.isEmpty());
+#ifdef Q_OS_UNIX
+        QProcess id;
+        id.start(QStringLiteral("id"), {QStringLiteral("-un")});
+        if (id.waitForFinished(5000) && id.exitCode() == 0)
+            QCOMPARE(entry.user, QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed());
+#endif
     }
 
     void failingHistoryWriteUndoesTheCard_data()
@@ -325,7 +350,7 @@ private slots:
         QCOMPARE(found, kinds);
         if (write == 2) // the entry says what the card holds now
             QVERIFY(entries[1].changes.contains(HistoryChange {"Targa", cardNumber ? "AA111AA" : "", "CUT"}));
-        QVERIFY(!QFile::exists(path + ".scrittura"));
+        QVERIFY(!QFile::exists(FolderCatalogue::WritingNotePathOf(path)));
     }
 
     // A last line of a hundred megabytes (a damaged or hostile history):

@@ -112,25 +112,44 @@ private slots:
         });
     }
 
-    // Two transits of the same vehicle read the same: each line opens its own card.
+    // Two transits of the same vehicle read the same: each line opens its own
+    // card. A double-click below the last line opens the selected line, and
+    // with none selected closes the list, loading nothing.
     void doubleClickLoadsExactlyTheCardOfTheLine_data()
     {
-        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("row");      // the line selected (-1: none)
+        QTest::addColumn<bool>("onTheLine"); // else below the last line
         QTest::addColumn<QString>("card");
-        QTest::newRow("first of two equal lines") << 0 << "2";
-        QTest::newRow("second of two equal lines") << 1 << "4";
-        QTest::newRow("another line") << 2 << "3";
+        QTest::newRow("first of two equal lines") << 0 << true << "2";
+        QTest::newRow("second of two equal lines") << 1 << true << "4";
+        QTest::newRow("another line") << 2 << true << "3";
+        QTest::newRow("below the lines, one selected") << 2 << false << "3";
+        QTest::newRow("below the lines, none selected") << -1 << false << "";
     }
     void doubleClickLoadsExactlyTheCardOfTheLine()
     {
         QFETCH(int, row);
+        QFETCH(bool, onTheLine);
         QFETCH(QString, card);
         openList("btnUscitiOggi", [&](QDialog *dialog) {
-            DoubleClickLine(control<QListView>(dialog, "lstRecords"), row);
+            auto *list = control<QListView>(dialog, "lstRecords");
+            if (onTheLine) {
+                DoubleClickLine(list, row);
+            } else {
+                list->selectionModel()->clear();
+                if (row >= 0)
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                      list->visualRect(list->model()->index(row, 0)).center());
+                const QPoint below(20, list->viewport()->height() - 5);
+                QVERIFY(!list->indexAt(below).isValid());
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
+            }
             QVERIFY(!dialog->isVisible());
             QCOMPARE(dialog->result(), int(QDialog::Accepted));
         });
         QCOMPARE(control<QLabel>(editor, "lblPosizione")->text(), card);
+        if (card.isEmpty())
+            return;
         QCOMPARE(control<QLineEdit>(editor, "txtTarga")->text(), QString(card == "3" ? "CC333CC" : "BB222BB"));
         QCOMPARE(control<QLineEdit>(editor, "txtDataUsc")->text(), Today);
     }

@@ -3,10 +3,10 @@
 #include "gui/register/TfrmRegistro.h"
 #include "core/register/VisitRecord.h"
 #include "gui/kit/CardList.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileWrites.h"
 
-#include "core/storage/FileWrites.h"
-#include "core/storage/SpreadsheetFile.h"
+#include "core/files/FileWrites.h"
+#include "core/export/SpreadsheetFile.h"
 #include "gui/kit/SpreadsheetDialogue.h"
 
 #include "TestSupport.h"
@@ -304,12 +304,9 @@ private slots:
     {
         program->dir.write("2026.vis", Card("AA111AA", {}).toBytes() + Card("BB222BB", {}).toBytes());
         QFile::setPermissions(program->dir.path("2026.vis"), QFileDevice::ReadOwner | QFileDevice::ReadOther);
+        auto user = std::make_unique<AsOrdinaryUser>();
         openExport([&](QDialog *dialog) {
-            {
-                AsOrdinaryUser user;
-                dialog->hide();
-                dialog->show(); // opened as the ordinary user
-            }
+            user.reset(); // opened, and the archive read, as the ordinary user
             QCOMPARE(grid(dialog)->rowCount(), 2);
             QTest::mouseClick(control(dialog, "cmdEsporta"), Qt::LeftButton);
         });

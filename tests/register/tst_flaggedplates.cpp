@@ -1,6 +1,6 @@
 #include "core/register/FlaggedPlates.h"
-#include "core/storage/FileWrites.h"
-#include "core/storage/IoError.h"
+#include "core/files/FileWrites.h"
+#include "core/files/IoError.h"
 
 #include "TestFolder.h"
 

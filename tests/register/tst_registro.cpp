@@ -6,10 +6,11 @@
 #include "gui/kit/WindowKit.h"
 #include "gui/register/TfrmRegistro.h"
 #include "core/register/RegisterCard.h"
+#include "core/register/YearAnonymisation.h"
 #include "core/register/YearArchive.h"
 #include "core/register/VisitRecord.h"
 #include "core/fleet/FleetArchive.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileWrites.h"
 
 #include "TestSupport.h"
 
@@ -277,6 +278,105 @@ private slots:
         QCOMPARE(after.left(1366), bytes);
         QCOMPARE(after.mid(1366, 1366), Card(2));
         QCOMPARE(VisitRecord::fromBytes(after.mid(2 * 1366)).Veicolo, QStringLiteral("Fiat Ducato"));
+    }
+
+    // A new card's proposed entry date and time become the moment of the
+    // save when left as they were; a time the operator typed stays.
+    void proposedEntryTakesTheMomentOfTheSave_data()
+    {
+        QTest::addColumn<QString>("typedTime");
+        QTest::addColumn<QString>("storedDate");
+        QTest::addColumn<QString>("storedTime");
+        QTest::newRow("left as proposed") << QString() << "06/03/2021" << "00:02";
+        QTest::newRow("typed by the operator") << "23:50" << "05/03/2021" << "23:50";
+    }
+    void proposedEntryTakesTheMomentOfTheSave()
+    {
+        QFETCH(QString, typedTime);
+        QFETCH(QString, storedDate);
+        QFETCH(QString, storedTime);
+        setPinnedClock(QDateTime(QDate(2021, 3, 5), QTime(23, 59, 40)));
+        click("btnNuovo");
+        if (!typedTime.isEmpty())
+            field("txtOraEnt")->setText(typedTime);
+        field("txtVeicolo")->setText("Fiat Ducato");
+        field("txtTarga")->setText("AB123CD");
+        setPinnedClock(QDateTime(QDate(2021, 3, 6), QTime(0, 2, 5)));
+        click("btnSalva");
+        QCOMPARE(program->script.lastMessage(), Inserted);
+        const VisitRecord stored = VisitRecord::fromBytes(archive());
+        QCOMPARE(stored.DataEnt, storedDate);
+        QCOMPARE(stored.OraEnt, storedTime);
+        QCOMPARE(field("txtOraEnt")->text(), storedTime);
+    }
+
+    // The register of 2020 open while the clock says 2021: a card dated 2021
+    // is asked about; No writes nothing, Sì saves it there all the same.
+    void entryDateOfAnotherYearIsAsked()
+    {
+        editor = program->showRegister("2020");
+        fillValidCard();
+        program->script.answers << QMessageBox::No;
+        click("btnSalva");
+        QCOMPARE(program->script.messages.size(), 1);
+        QCOMPARE(program->script.messages[0].kind, MessageKind::Question);
+        QCOMPARE(program->script.messages[0].text,
+                 QStringLiteral("Attenzione: la data di ingresso 05/03/2021 non è dell'anno 2020 dell'archivio "
+                                "aperto.\n\r\n\rSalvare comunque?"));
+        QVERIFY(program->dir.bytes("2020.vis").isEmpty());
+        QCOMPARE(position(), QString());
+
+        click("btnSalva");
+        QCOMPARE(program->script.messages.size(), 3);
+        QCOMPARE(program->script.lastMessage(), Inserted);
+        QCOMPARE(VisitRecord::fromBytes(program->dir.bytes("2020.vis")).DataEnt, QStringLiteral("05/03/2021"));
+        // Saved again with the same date (its exit, say): asked once is enough.
+        field("txtNote")->setText("uscito");
+        click("btnSalva");
+        QCOMPARE(program->script.messages.size(), 4);
+        QCOMPARE(program->script.lastMessage(), Rewritten);
+        // Dated within the year: nothing to ask.
+        click("btnNuovo");
+        fillValidCard();
+        field("txtDataEnt")->setText("31/12/2020");
+        click("btnSalva");
+        QCOMPARE(program->script.messages.size(), 5);
+        QCOMPARE(program->script.lastMessage(), Inserted);
+    }
+
+    // Once its personal data were blanked, a year takes no new card and no
+    // change to a stored one.
+    void anonymisedYearRefusesCards()
+    {
+        VisitRecord old;
+        old.DataEnt = QStringLiteral("10/10/2019");
+        old.OraEnt = QStringLiteral("10:00");
+        old.Veicolo = QStringLiteral("Fiat Panda");
+        old.Targa = QStringLiteral("XY987ZW");
+        program->dir.write("2019.vis", old.toBytes());
+        QCOMPARE(AnonymiseYear(program->dir.path("2019.vis")), 1);
+        const QByteArray anonymised = program->dir.bytes("2019.vis");
+        const QByteArray history = program->dir.bytes("2019.vis.storico");
+        const QString refusal =
+            QStringLiteral("Attenzione: l'anno 2019 è stato anonimizzato: non si possono aggiungere o modificare schede.");
+
+        editor = program->showRegister("2019");
+        fillValidCard();
+        field("txtDataEnt")->setText("11/10/2019");
+        click("btnSalva");
+        QCOMPARE(program->script.messages.size(), 1);
+        QCOMPARE(program->script.messages[0].kind, MessageKind::Warning);
+        QCOMPARE(program->script.messages[0].text, refusal);
+        QCOMPARE(position(), QString());
+
+        program->script.answers << QMessageBox::No; // the new card's changes are dropped
+        QVERIFY(editor->LoadCard(1));
+        field("txtTarga")->setText("XY987ZW");
+        field("txtNote")->setText("aggiunta");
+        click("btnSalva");
+        QCOMPARE(program->script.lastMessage(), refusal);
+        QCOMPARE(program->dir.bytes("2019.vis"), anonymised);
+        QCOMPARE(program->dir.bytes("2019.vis.storico"), history);
     }
 
     void arrows_data()

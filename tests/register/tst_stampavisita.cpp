@@ -1,6 +1,6 @@
 #include "gui/register/TfrmRegistro.h"
 #include "gui/register/TfrmStampaVisita.h"
-#include "gui/kit/Report.h"
+#include "gui/report/Report.h"
 
 #include "PrintedPdf.h"
 #include "TestSupport.h"

@@ -1,5 +1,6 @@
 #include "core/register/TimeInside.h"
 #include "core/register/VisitRecord.h"
+#include "core/lists/ListRules.h"
 
 #include "TestFolder.h"
 
@@ -83,6 +84,13 @@ private slots:
         QCOMPARE(VehiclesInsideSummary(inside, 8), QStringLiteral("3 veicoli all'interno, 1 oltre il limite di 8 ore."));
         QCOMPARE(VehiclesInsideSummary(CollectVehiclesInside(dir.path("2026.vis"), Now, 0), 0),
                  QStringLiteral("3 veicoli all'interno."));
+        // One vehicle, one hour: read in the singular.
+        VehiclesInside one;
+        one.inside = 1;
+        QCOMPARE(VehiclesInsideSummary(one, 1), QStringLiteral("1 veicolo all'interno, 0 oltre il limite di 1 ora."));
+        QCOMPARE(VehiclesInsideSummary(one, 0), QStringLiteral("1 veicolo all'interno."));
+        QCOMPARE(SearchFoundText(1), QStringLiteral("Il presente riepilogo contiene 1 scheda."));
+        QCOMPARE(SearchFoundText(0), QStringLiteral("Il presente riepilogo contiene 0 schede."));
     }
 };
 

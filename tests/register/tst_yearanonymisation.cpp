@@ -1,6 +1,8 @@
 #include "varcanto_core.h"
 
-#include "core/storage/FileWrites.h"
+#include "core/files/RecordFile.h"
+
+#include "core/files/FileWrites.h"
 
 #include "TestFolder.h"
 
@@ -44,6 +46,41 @@ QString yearWithCards(const TempProgramFolder &dir)
 
 const QList<QByteArray> PersonalValues = {"PL0", "ROSSINI", "VERDONE", "TESSERA77", "3331234567", "NOTAPRIVATA",
                                           "CAMBIATA1"};
+
+const QString KeptTail = QStringLiteral("2024.vis.coda_20240305_074530");
+
+// A small year of 2024: three cards with their history, and a loose tail
+// kept beside it by a save (the start of a card, plate included).
+QString smallYear(const TempProgramFolder &dir)
+{
+    const QString path = dir.path("2024.vis");
+    const auto archive = YearArchive::At(path);
+    for (int i = 0; i < 3; ++i)
+        archive.Append(card(1 + i, i));
+    dir.write(KeptTail, card(5, 9).toBytes().left(400));
+    return path;
+}
+
+// The files of the folder, name -> bytes.
+QMap<QString, QByteArray> filesOf(const TempProgramFolder &dir)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir(dir.folder()).entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, dir.bytes(name));
+    return files;
+}
+
+// No personal value in any file of the folder.
+bool noPersonalValueIn(const TempProgramFolder &dir)
+{
+    for (const QByteArray &bytes : filesOf(dir)) {
+        for (const QByteArray &value : PersonalValues + QList<QByteArray>{"PL0009XY"}) {
+            if (bytes.contains(value))
+                return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 class TestYearAnonymisation : public QObject
@@ -116,6 +153,81 @@ private slots:
         QCOMPARE(dir.bytes("2024.vis"), archive);
         QCOMPARE(dir.bytes("2024.vis.storico"), history);
         QCOMPARE(QDir(dir.folder()).entryList(QDir::Files).size(), 2);
+    }
+
+    // Whatever the year holds when its history's first entry says it was
+    // anonymised, it is "Anonimizzati" only while no personal value is
+    // left; "Anonimizza" then clears what is there, kept tails included.
+    void anonymisedOnlyWhileNoPersonalValueIsLeft_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::newRow("nothing") << "";
+        QTest::newRow("a card written since by a copy without history") << "card";
+        QTest::newRow("a loose tail kept since") << "tail";
+        QTest::newRow("a history entry with a plate") << "entry";
+        QTest::newRow("a history line that is no entry") << "line";
+    }
+    void anonymisedOnlyWhileNoPersonalValueIsLeft()
+    {
+        QFETCH(QString, left);
+        TempProgramFolder dir;
+        FixedClock clock(QDateTime(Today, QTime(10, 0)));
+        const QString path = smallYear(dir);
+        QCOMPARE(AnonymiseYear(path), 3);
+        QVERIFY(noPersonalValueIn(dir));
+        QCOMPARE(dir.bytes(KeptTail), QByteArray(400, '\0'));
+        if (left == "card") {
+            RecordFile(path, VisitRecord::Size).append(card(7, 9).toBytes());
+        } else if (left == "tail") {
+            dir.write("2024.vis.coda_20250101_080000", card(7, 9).toBytes().left(200));
+        } else if (left == "entry") {
+            HistoryEntry entry = CardHistory::EntryNow(2, "modifica", {{"Targa", "", "PL0009XY"}});
+            CardHistory::Append(path, entry);
+        } else if (left == "line") {
+            QFile history(dir.path("2024.vis.storico"));
+            QVERIFY(history.open(QIODevice::Append));
+            history.write("scritta a mano\n");
+        }
+        QCOMPARE(YearAnonymisation::IsAnonymised(path), left.isEmpty());
+        QCOMPARE(YearAnonymisation::YearsIn(dir.folder(), Today, 0).value(0).anonymised, left.isEmpty());
+
+        AnonymiseYear(path);
+        QVERIFY(YearAnonymisation::IsAnonymised(path));
+        QVERIFY(noPersonalValueIn(dir));
+    }
+
+    // An anonymisation cut short at any step (the program killed, the
+    // power gone) is undone at the next start, or completed once the
+    // archive had taken its new file's place; told once, and no new, old
+    // or journal file is left beside the year.
+    void anonymisationCutShortIsFinishedAtTheNextStart()
+    {
+        bool undone = false, completed = false;
+        for (int step = 1;; ++step) {
+            TempProgramFolder dir;
+            FixedClock clock(QDateTime(Today, QTime(10, 0)));
+            const QString path = smallYear(dir);
+            const QMap<QString, QByteArray> before = filesOf(dir);
+            const int code = RunCutShortAt(step, [&] { AnonymiseYear(path); });
+            if (code == 0)
+                break;
+            QCOMPARE(code, CutShort);
+            const QStringList told = YearAnonymisation::FinishInterrupted(dir.folder());
+            QCOMPARE(told.size(), 1);
+            if (told[0].startsWith("Attenzione: l'anonimizzazione dell'anno 2024")) {
+                undone = true;
+                QCOMPARE(filesOf(dir), before);
+                QVERIFY(!YearAnonymisation::IsAnonymised(path));
+            } else {
+                completed = true;
+                QCOMPARE(filesOf(dir).keys(), before.keys());
+                QVERIFY(YearAnonymisation::IsAnonymised(path));
+                QVERIFY(noPersonalValueIn(dir));
+                QCOMPARE(FirstAlteredHistoryEntry(path), 0);
+            }
+            QVERIFY(YearAnonymisation::FinishInterrupted(dir.folder()).isEmpty());
+        }
+        QVERIFY(undone && completed);
     }
 
     void onlyEndedYearsPastTheirPeriod_data()

@@ -87,6 +87,8 @@ private slots:
             YearArchive::At(program->dir.path(QStringLiteral("%1.vis").arg(y))).Append(card);
         }
         QStringList rows;
+        // The warning, then the question, answered Sì (Enter would say No).
+        program->script.answers = {QMessageBox::Ok, QMessageBox::Yes};
         program->script.onModal = [&](QDialog *dialog) {
             dialog->show();
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -111,8 +113,9 @@ private slots:
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown[0].text, "Attenzione: I dati personali dell'anno 2020 vanno conservati fino al 31/12/2021.");
         QCOMPARE(shown[1].kind, MessageKind::Question);
-        QVERIFY(shown[1].text.startsWith("Anonimizzare l'anno 2019 (1 schede)?"));
-        QCOMPARE(shown[2].text, "I dati personali dell'anno 2019 sono stati cancellati da 1 schede.");
+        QVERIFY(shown[1].text.startsWith("Anonimizzare l'anno 2019 (1 scheda)?"));
+        QCOMPARE(shown[1].defaultButton, QMessageBox::No);
+        QCOMPARE(shown[2].text, "I dati personali dell'anno 2019 sono stati cancellati da 1 scheda.");
         QVERIFY(!program->dir.bytes("2019.vis").contains("TG2019"));
         QVERIFY(program->dir.bytes("2020.vis").contains("TG2020"));
     }
@@ -245,6 +248,49 @@ private slots:
         QVERIFY(!Navigator::Screen(ScreenId::StartMenu)->isVisible());
         QCOMPARE(registro->windowTitle(), " Varcanto - Ingresso e Uscite Veicoli anno " + chosen);
         QCOMPARE(registro->ArchivePath(), program->dir.path(chosen + ".vis"));
+    }
+
+    // A year far from today (before 1990, after next year) is asked about:
+    // No keeps the menu, Sì opens it all the same. 1990 and next year open
+    // at once.
+    void unexpectedYearIsAsked_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("2226, No") << "2226" << true << int(QMessageBox::No);
+        QTest::newRow("1989, Sì") << "1989" << true << int(QMessageBox::Yes);
+        QTest::newRow("2023, No") << "2023" << true << int(QMessageBox::No);
+        QTest::newRow("1990") << "1990" << false << 0;
+        QTest::newRow("2022") << "2022" << false << 0;
+    }
+    void unexpectedYearIsAsked()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, asked);
+        QFETCH(int, answer);
+        // Ctrl+A selects the proposed year, so typing replaces it.
+        year()->setFocus();
+        QTest::keyClick(year(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(year(), typed);
+        QCOMPARE(year()->text(), typed);
+        if (asked)
+            program->script.answers << QMessageBox::StandardButton(answer);
+        apri();
+        const bool opened = !asked || answer == QMessageBox::Yes;
+        if (asked) {
+            QCOMPARE(program->script.messages.size(), 1);
+            QCOMPARE(program->script.messages[0].kind, MessageKind::Question);
+            QCOMPARE(program->script.lastMessage(), QStringLiteral("L'anno %1 non è tra quelli attesi.\n\r\n\r"
+                                                                   "Aprire comunque il registro?")
+                                                        .arg(typed));
+        } else {
+            QVERIFY(program->script.messages.isEmpty());
+        }
+        QCOMPARE(menu()->isVisible(), !opened);
+        QCOMPARE(Navigator::Screen(ScreenId::Register)->isVisible(), opened);
+        if (!opened)
+            QCOMPARE(QApplication::focusWidget(), year());
     }
 
     // Statistics: "Apri" leads to the statistics window whatever the year

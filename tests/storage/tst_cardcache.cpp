@@ -12,10 +12,11 @@
 #include "core/register/TransitStatistics.h"
 #include "core/register/VisitRecord.h"
 #include "core/register/YearAnonymisation.h"
-#include "core/storage/CardCache.h"
-#include "core/storage/FileReads.h"
-#include "core/storage/FileStamp.h"
-#include "core/storage/RecordFile.h"
+#include "core/files/FileLock.h"
+#include "core/files/FileReads.h"
+#include "core/files/FileStamp.h"
+#include "core/files/RecordFile.h"
+#include "core/store/folder/CardCache.h"
 
 #include "TestFolder.h"
 
@@ -25,11 +26,58 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
+#include <optional>
+#ifndef Q_OS_WIN
 #include <fcntl.h>
-#include <unistd.h>
+#endif
 
 namespace {
 const QString Today = QStringLiteral("15/06/2026");
+
+// An exclusive lock on an open archive that keeps out the writers' locks and
+// stays held while the lists open and close the archive: on Windows the
+// program's own lock, which belongs to its handle; on Linux a lock of the
+// open file description (the program's own lock would go with the first
+// handle a list closes).
+class HandleLock
+{
+public:
+    explicit HandleLock(QFile &file)
+    {
+#ifdef Q_OS_WIN
+        m_lock.emplace(file);
+        m_held = true;
+#else
+        m_handle = file.handle();
+        m_held = set(F_WRLCK, F_OFD_SETLKW);
+#endif
+    }
+    ~HandleLock()
+    {
+#ifndef Q_OS_WIN
+        if (m_held)
+            set(F_UNLCK, F_OFD_SETLK);
+#endif
+    }
+    HandleLock(const HandleLock &) = delete;
+    HandleLock &operator=(const HandleLock &) = delete;
+    bool held() const { return m_held; }
+
+private:
+#ifdef Q_OS_WIN
+    std::optional<FileLock> m_lock;
+#else
+    bool set(short type, int command)
+    {
+        struct flock lock {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        return fcntl(m_handle, command, &lock) == 0;
+    }
+    int m_handle = -1;
+#endif
+    bool m_held = false;
+};
 
 VisitRecord Card(int i)
 {
@@ -436,16 +484,13 @@ private slots:
         QVERIFY(lockHandle.open(QIODevice::ReadWrite));
         int rounds = 0;
         while (withHistory.state() != QProcess::NotRunning || without.state() != QProcess::NotRunning) {
-            // An open-file lock: it keeps out the writers' locks and stays
-            // held while the lists open and close the archive.
-            struct flock lock {};
-            lock.l_type = F_WRLCK;
-            lock.l_whence = SEEK_SET;
-            QCOMPARE(fcntl(lockHandle.handle(), F_OFD_SETLKW, &lock), 0);
-            const QStringList cached = Everything(archive);
-            const QStringList walked = Walked(archive);
-            lock.l_type = F_UNLCK;
-            QCOMPARE(fcntl(lockHandle.handle(), F_OFD_SETLK, &lock), 0);
+            QStringList cached, walked;
+            {
+                const HandleLock lock(lockHandle);
+                QVERIFY(lock.held());
+                cached = Everything(archive);
+                walked = Walked(archive);
+            }
             QCOMPARE(cached, walked);
             ++rounds;
             QThread::usleep(2000 + QRandomGenerator::global()->bounded(8000));

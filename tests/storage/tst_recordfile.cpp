@@ -1,7 +1,9 @@
 #include "varcanto_core.h"
 
-#include "core/storage/FileWrites.h"
-#include "core/storage/StorageEvents.h"
+#include "core/files/RecordFile.h"
+
+#include "core/files/FileWrites.h"
+#include "core/files/StorageEvents.h"
 
 #include "TestFolder.h"
 
@@ -225,6 +227,24 @@ private slots:
             seen.insert(card.Veicolo + QLatin1Char('/') + card.Targa);
         }
         QCOMPARE(seen.size(), Workers * Cards);
+    }
+
+    // A restore moves the archive aside while a workstation has it open, and
+    // puts the restored one in its place: the move is not refused (Windows
+    // refuses it for a file opened without FILE_SHARE_DELETE), and the next
+    // save goes into the archive now under the name, not the one moved aside.
+    void archiveMovedAsideWhileOpenIsOpenedAgain()
+    {
+        TempProgramFolder dir;
+        dir.write("a.vis", rec('a'));
+        RecordFile file(dir.path("a.vis"), R);
+        QCOMPARE(file.count(), 1);
+        QVERIFY(QFile::rename(dir.path("a.vis"), dir.path("a.vis.prima")));
+        dir.write("a.vis", rec('x') + rec('y'));
+        QCOMPARE(file.append(rec('c')), 3);
+        file.close();
+        QCOMPARE(dir.bytes("a.vis"), rec('x') + rec('y') + rec('c'));
+        QCOMPARE(dir.bytes("a.vis.prima"), rec('a'));
     }
 
     // Another workstation holds the lock for a moment: the save waits for it

@@ -1,8 +1,9 @@
 #include "TestFolder.h"
 
-#include "core/storage/CardCache.h"
-#include "core/storage/Environment.h"
-#include "core/storage/FileLock.h"
+#include "core/files/ChangeJournal.h"
+#include "core/store/folder/CardCache.h"
+#include "core/files/Environment.h"
+#include "core/files/FileLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,10 +12,12 @@
 
 #ifdef Q_OS_LINUX
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sched.h>
 #include <sys/fsuid.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -190,4 +193,27 @@ bool OwnFileSystem::makeReadOnly()
 #else
     return false;
 #endif
+}
+
+int RunCutShortAt(int step, const std::function<void()> &work)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int reached = 0;
+        ChangeJournalSteps::SetHook([&reached, step] {
+            if (++reached == step)
+                ::_exit(CutShort);
+        });
+        try {
+            work();
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

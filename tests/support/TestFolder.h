@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <chrono>
+#include <functional>
 
 // A fresh program folder for one test, and a fresh folder for the
 // workstation's cache of the archives; both restored to the default on exit,
@@ -100,3 +101,11 @@ private:
     bool m_made = false;
     QString m_reason;
 };
+
+// A change cut short as a kill or a power cut would leave it: work runs in
+// a child process that ends itself at the step-th step of a journaled change
+// (a restore, an anonymisation), with no cleaning up. Returns CutShort when
+// it ended there, 0 when work ran whole without reaching that step, another
+// code when it failed. Step 0 cuts nothing short (work may end itself).
+inline constexpr int CutShort = 86;
+int RunCutShortAt(int step, const std::function<void()> &work);

@@ -26,9 +26,9 @@
 #include "core/history/CardHistory.h"
 #include "core/register/FlaggedPlates.h"
 #include "core/register/VisitRecord.h"
-#include "core/storage/ArchiveScan.h"
-#include "core/storage/FileWrites.h"
-#include "core/storage/RecordFile.h"
+#include "core/files/FileWrites.h"
+#include "core/files/RecordFile.h"
+#include "core/store/ArchiveScan.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

@@ -9,7 +9,7 @@
 #include "core/fleet/VehicleRecord.h"
 #include "core/register/VisitRecord.h"
 #include "core/register/YearArchive.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileWrites.h"
 #include "gui/Startup.h"
 #include "gui/fleet/TfrmFlotta.h"
 #include "gui/register/TfrmRegistro.h"
@@ -102,6 +102,14 @@ struct Bench {
             all += K::Card(k).toBytes();
         program.dir.write(K::File, all);
     }
+    // One card, of the plate FillValid types (so a stored card filled again
+    // is the same vehicle, rewritten without the question of a new plate).
+    void writeFirstWithPlate(const QString &plate) const
+    {
+        Record first = K::Card(1);
+        first.Targa = plate;
+        program.dir.write(K::File, first.toBytes());
+    }
     QString text(const char *name) const { return control<QLineEdit>(editor, name)->text(); }
     void setText(const char *name, const QString &text) const { control<QLineEdit>(editor, name)->setText(text); }
     QString position() const { return control<QLabel>(editor, "lblPosizione")->text(); }
@@ -167,6 +175,70 @@ void ChangedElsewhereAsks(bool overwrite)
     QCOMPARE(b.archive().Read(2).Targa, overwrite ? QStringLiteral("TG002") : QStringLiteral("ALTRA"));
 }
 
+// The operator forgets Nuovo and types the next vehicle over card 2, just
+// saved. Sì appends it as a new card and card 2 stays as it was; No
+// rewrites card 2; Annulla writes nothing and keeps the screen.
+template <class Record>
+void NextVehicleTypedOverAStoredCard(QMessageBox::StandardButton answer)
+{
+    Bench<Record> b;
+    b.write(3);
+    QVERIFY(Kind<Record>::Load(b.editor, 2));
+    const QByteArray before = b.bytes();
+    b.setText("txtTarga", "  ZZ999ZZ ");
+    b.setText("txtNote", "prossimo veicolo");
+    b.program.script.answers << answer;
+    b.save();
+    QCOMPARE(b.messages()[0].kind, MessageKind::Question);
+    QCOMPARE(b.messages()[0].text, QStringLiteral("La targa della scheda n. 2 è cambiata da TG002 a ZZ999ZZ.\n\r\n\r"
+                                                  "Salvare come nuova scheda?"));
+    switch (answer) {
+    case QMessageBox::Yes:
+        QCOMPARE(b.program.script.lastMessage(), Inserted);
+        QCOMPARE(b.position(), QStringLiteral("4"));
+        QCOMPARE(b.bytes().left(3 * Record::Size), before);
+        QCOMPARE(b.archive().Read(4).Targa, QStringLiteral("ZZ999ZZ"));
+        QCOMPARE(b.archive().Read(4).Note, QStringLiteral("prossimo veicolo"));
+        break;
+    case QMessageBox::No:
+        QCOMPARE(b.program.script.lastMessage(), Rewritten);
+        QCOMPARE(b.position(), QStringLiteral("2"));
+        QCOMPARE(b.bytes().size(), 3 * Record::Size);
+        QCOMPARE(b.archive().Read(2).Targa, QStringLiteral("ZZ999ZZ"));
+        break;
+    default:
+        QCOMPARE(b.messages().size(), 1);
+        QCOMPARE(b.bytes(), before);
+        QCOMPARE(b.position(), QStringLiteral("2"));
+        QCOMPARE(b.text("txtNote"), QStringLiteral("prossimo veicolo"));
+        return;
+    }
+    // The card on screen is now stored as saved: the next Salva asks nothing.
+    b.save();
+    QCOMPARE(b.messages().last().kind, MessageKind::Information);
+    QCOMPARE(b.messages().size(), 3);
+}
+
+// Salva pressed again on a card just saved: the message as ever, but not a
+// byte written, to the archive or to its history.
+template <class Record>
+void UnchangedSaveWritesNothing()
+{
+    Bench<Record> b;
+    Kind<Record>::FillValid(b.editor);
+    b.save();
+    b.setText("txtNote", "uscito");
+    b.save();
+    const QString history = QFileInfo(HistoryPath(b.path())).fileName();
+    const QByteArray historyBefore = b.program.dir.bytes(history);
+    const QDateTime writtenBefore = QFileInfo(b.path()).lastModified();
+    b.save();
+    QCOMPARE(b.program.script.lastMessage(), Rewritten);
+    QCOMPARE(b.program.dir.bytes(history), historyBefore);
+    QCOMPARE(QFileInfo(b.path()).lastModified(), writtenBefore);
+    QCOMPARE(b.archive().Read(1).Note, QStringLiteral("uscito"));
+}
+
 // A folder in the archive's place, or a save to a read-only archive: told,
 // the card on screen kept, the archive untouched.
 template <class Record>
@@ -203,7 +275,7 @@ template <class Record>
 void BusyArchiveKeepsTheCard(bool stored)
 {
     Bench<Record> b;
-    b.write(1);
+    b.writeFirstWithPlate("AB123CD");
     if (stored)
         QVERIFY(Kind<Record>::Load(b.editor, 1));
     Kind<Record>::FillValid(b.editor);
@@ -229,7 +301,7 @@ template <class Record>
 void WriteFailingPartWayKeepsTheArchiveWhole(bool stored, bool diskFull)
 {
     Bench<Record> b;
-    b.write(1);
+    b.writeFirstWithPlate("AB123CD");
     if (stored)
         QVERIFY(Kind<Record>::Load(b.editor, 1));
     Kind<Record>::FillValid(b.editor);
@@ -311,6 +383,11 @@ void Run(const QString &behaviour)
     } else if (behaviour == "busy archive") {
         BusyArchiveKeepsTheCard<Record>(false);
         BusyArchiveKeepsTheCard<Record>(true);
+    } else if (behaviour == "next vehicle over a stored card") {
+        for (const auto answer : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            NextVehicleTypedOverAStoredCard<Record>(answer);
+    } else if (behaviour == "unchanged save") {
+        UnchangedSaveWritesNothing<Record>();
     } else if (behaviour == "history") {
         HistoryOfTheCard<Record>();
     } else if (behaviour == "write failing part-way") {
@@ -337,7 +414,7 @@ private slots:
         QTest::addColumn<QString>("behaviour");
         for (const char *behaviour :
              {"append then rewrite", "changed elsewhere", "archive failure", "busy archive", "write failing part-way",
-              "history"}) {
+              "history", "next vehicle over a stored card", "unchanged save"}) {
             QTest::addRow("register, %s", behaviour) << false << QString::fromLatin1(behaviour);
             QTest::addRow("fleet, %s", behaviour) << true << QString::fromLatin1(behaviour);
         }

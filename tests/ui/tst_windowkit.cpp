@@ -1,13 +1,18 @@
 #include "gui/kit/CardList.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/ClickableLabel.h"
+#include "gui/report/Report.h"
 #include "gui/kit/WindowKit.h"
-#include "core/storage/IoError.h"
+#include "core/files/IoError.h"
 
 #include <QAccessible>
 #include <QClipboard>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <QApplication>
 #include <QComboBox>
@@ -75,6 +80,35 @@ QWidget *focused()
 class TestWindowKit : public QObject
 {
     Q_OBJECT
+    // Prints lines as a list report on A4 landscape (margins of 10 mm) and
+    // reads back the height of the word BREVE; words gets every word's box.
+    static double printedHeightOfBreve(const QStringList &lines, QString *words)
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageOrientation(QPageLayout::Landscape);
+            printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+            QPainter painter(&printer);
+            PaintListReport(painter, printer, QStringLiteral("Titolo"), lines, QStringLiteral("01/01/2026"));
+        }
+        QProcess reader;
+        reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        if (!reader.waitForFinished(20000))
+            return 0;
+        const QString boxes = QString::fromUtf8(reader.readAllStandardOutput());
+        if (words)
+            *words = boxes;
+        // <word xMin=".." yMin=".." xMax=".." yMax="..">BREVE</word>
+        static const QRegularExpression box(
+            QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">BREVE<"));
+        const QRegularExpressionMatch brief = box.match(boxes);
+        return brief.hasMatch() ? brief.captured(2).toDouble() - brief.captured(1).toDouble() : 0;
+    }
+
 private slots:
     void enterMovesAlongTheOrderAndTypesNothing()
     {
@@ -260,6 +294,38 @@ private slots:
 
     // A list of millions of lines gives its memory back to the system when
     // it closes (the allocator would otherwise keep it for the process).
+    // A printed list line too wide for the page makes the list smaller, but
+    // never below 7 points: a 250-character line is cut at the edge.
+    void printedListLinesStayReadable_data()
+    {
+        QTest::addColumn<int>("width"); // characters of the long line
+        QTest::addColumn<double>("smallest"); // points of the font
+        QTest::addColumn<double>("largest");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("fits at 8 points") << 150 << 7.9 << 8.1 << true;
+        QTest::newRow("smaller to fit") << 170 << 7.1 << 7.9 << true;
+        QTest::newRow("cut at 7 points") << 250 << 6.9 << 7.1 << false;
+    }
+    void printedListLinesStayReadable()
+    {
+        QFETCH(int, width);
+        QFETCH(double, smallest);
+        QFETCH(double, largest);
+        QFETCH(bool, whole);
+        QString longLine = QStringLiteral("INIZIO");
+        while (longLine.size() < width - 5)
+            longLine += QStringLiteral(" abcd");
+        longLine = longLine.left(width - 5) + QStringLiteral(" FINE");
+        // The size of the short line's font against the same line printed
+        // alone, at the list's usual 8 points.
+        QString boxes;
+        const double alone = printedHeightOfBreve({QStringLiteral("BREVE")}, nullptr);
+        const double points = 8 * printedHeightOfBreve({QStringLiteral("BREVE"), longLine}, &boxes) / alone;
+        QVERIFY2(points >= smallest && points <= largest, qPrintable(QString::number(points)));
+        QVERIFY(boxes.contains(QStringLiteral(">INIZIO<")));
+        QCOMPARE(boxes.contains(QStringLiteral(">FINE<")), whole);
+    }
+
     void closedLongListGivesItsMemoryBack()
     {
         QFile statm(QStringLiteral("/proc/self/statm"));

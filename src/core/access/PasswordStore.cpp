@@ -1,12 +1,12 @@
 #include "core/access/PasswordStore.h"
 
 #include "core/access/Crypt.h"
-#include "core/storage/Environment.h"
-#include "core/storage/FileReads.h"
-#include "core/storage/FileWrites.h"
-#include "core/storage/IoError.h"
-#include "core/storage/TextLines.h"
-#include "core/storage/TextRules.h"
+#include "core/files/Environment.h"
+#include "core/files/FileReads.h"
+#include "core/files/FileWrites.h"
+#include "core/files/IoError.h"
+#include "core/files/TextLines.h"
+#include "core/text/TextRules.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -5,12 +5,13 @@
 #include "core/fleet/VehicleDeadlines.h"
 #include "core/register/FlaggedPlates.h"
 #include "core/settings/Settings.h"
-#include "core/storage/Environment.h"
-#include "core/storage/FileLock.h"
-#include "core/storage/FileReads.h"
-#include "core/storage/FileStamp.h"
-#include "core/storage/FileWrites.h"
-#include "core/storage/TextRules.h"
+#include "core/files/ChangeJournal.h"
+#include "core/files/Environment.h"
+#include "core/files/FileLock.h"
+#include "core/files/FileReads.h"
+#include "core/files/FileStamp.h"
+#include "core/files/FileWrites.h"
+#include "core/text/TextRules.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,19 +21,23 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace {
 constexpr qint64 BlockBytes = qint64(1) << 20;
 constexpr int MaxSuffix = 1000;
-const QString HistoryEnding = QStringLiteral(".storico");
-const QString TailMark = QStringLiteral(".coda_");
+const QString HistoryEnding = QLatin1String(FolderCatalogue::HistoryEnding);
+const QString TailMark = QLatin1String(FolderCatalogue::TailMark);
 
 QString latin(const char *text)
 {
@@ -46,8 +51,7 @@ QString attachments()
 
 bool isYearArchive(const QString &name)
 {
-    static const QRegularExpression year(QStringLiteral("^[0-9]{4}\\.vis$"));
-    return year.match(name).hasMatch();
+    return FolderCatalogue::YearOfFileName(name) > 0;
 }
 
 bool isArchive(const QString &name)
@@ -173,6 +177,81 @@ QString makeNewFolder(const QString &parent, const QString &base, bool hidden)
     throw IoError(QStringLiteral("no free folder name %1 in %2").arg(base, parent));
 }
 
+// The hidden folder a backup is written into, in the destination, and
+// beside it a lock file held while the backup runs: the next backup to that
+// place tells a folder left by a backup cut short (the program killed, the
+// stick pulled out) from one that another workstation is writing.
+class WorkFolder
+{
+public:
+    WorkFolder(const QString &parent, const QString &base)
+    {
+        const QDir dir(parent);
+        for (int n = 1; n <= MaxSuffix; ++n) {
+            const QString name = n == 1 ? base : base + QStringLiteral("_%1").arg(n);
+            const QString work = hiddenWorkName(name);
+            if (dir.exists(name) || dir.exists(work))
+                continue;
+            // The lock file first: a work folder without one is never being written.
+            m_lockFile.setFileName(dir.filePath(work + QStringLiteral(".lck")));
+            if (!m_lockFile.open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
+                if (m_lockFile.exists())
+                    continue;
+                throw IoError(QStringLiteral("cannot create a file in %1").arg(parent));
+            }
+            try {
+                m_lock.emplace(m_lockFile, std::chrono::milliseconds(0));
+            } catch (const IoError &) {
+                // A file system without locks: the copy is made all the same.
+            }
+            if (!dir.mkdir(work)) {
+                release();
+                throw IoError(QStringLiteral("cannot create a folder in %1").arg(parent));
+            }
+            m_name = name;
+            return;
+        }
+        throw IoError(QStringLiteral("no free folder name %1 in %2").arg(base, parent));
+    }
+    ~WorkFolder() { release(); }
+    WorkFolder(const WorkFolder &) = delete;
+    WorkFolder &operator=(const WorkFolder &) = delete;
+    QString name() const { return m_name; }
+
+private:
+    void release()
+    {
+        QFile::remove(m_lockFile.fileName());
+        m_lock.reset();
+        m_lockFile.close();
+    }
+    QFile m_lockFile;
+    std::optional<FileLock> m_lock;
+    QString m_name;
+};
+
+// Removes the work folders that backups cut short left in destination:
+// those whose lock nobody holds (links are never followed).
+void removeAbandonedWork(const QString &destination)
+{
+    const QDir dir(destination);
+    const QStringList pattern{hiddenWorkName(latin(Backup::CopyPrefix) + QLatin1Char('*'))};
+    for (const QString &work : dir.entryList(pattern, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+        QFile lockFile(dir.filePath(work + QStringLiteral(".lck")));
+        try {
+            std::optional<FileLock> held;
+            if (lockFile.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+                held.emplace(lockFile, std::chrono::milliseconds(0));
+            else if (lockFile.exists())
+                continue;
+            QDir(dir.filePath(work)).removeRecursively();
+            QFile::remove(lockFile.fileName());
+        } catch (const IoError &) {
+            // Still being written by another workstation.
+        }
+    }
+}
+
 // Makes what was written reach the device, then lets the system forget its
 // pages, so that reading the file back reads the device and not memory.
 void settle(QFile &file)
@@ -192,16 +271,17 @@ void settle(QFile &file)
 #endif
 }
 
-// Reads an open file whole from its start, handing each block to take.
-void readAll(QFile &file, const std::function<void(const char *, qint64)> &take)
+// Reads an open file of the program folder (relative: its name there)
+// whole from its start, handing each block to take.
+void readAll(QFile &file, const QString &relative, const std::function<void(const char *, qint64)> &take)
 {
     if (!file.seek(0))
-        throw IoError(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+        throw UncopiableFile(UncopiableFile::Fault::Unreadable, relative);
     QByteArray block(BlockBytes, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(block.data(), block.size());
         if (n < 0)
-            throw IoError(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+            throw UncopiableFile(UncopiableFile::Fault::Unreadable, relative);
         if (n == 0)
             return;
         take(block.constData(), n);
@@ -289,6 +369,8 @@ QList<ManifestEntry> readManifest(const QString &folder)
     using Fault = DamagedBackup::Fault;
     const QString manifestName = latin(Backup::ManifestName);
     QFile file(joined(folder, manifestName));
+    if (QFileInfo(file.fileName()).isSymLink())
+        throw DamagedBackup(Fault::NotOrdinary, manifestName);
     if (!QFileInfo(file.fileName()).isFile())
         throw DamagedBackup(Fault::NoManifest, manifestName);
     if (!file.open(QIODevice::ReadOnly))
@@ -331,6 +413,49 @@ qint64 sizeOfFiles(const QString &folder, const QStringList &files)
     return bytes;
 }
 
+// A link (or a Windows junction) anywhere on the way to a file of a copy
+// would bring into the program folder what lies elsewhere: refused.
+void refuseLinksOnTheWay(const QString &folder, const QString &relative)
+{
+    QString path = folder;
+    for (const QString &part : relative.split(QLatin1Char('/'))) {
+        path = joined(path, part);
+        const QFileInfo step(path);
+        if (step.isSymLink() || step.isJunction())
+            throw DamagedBackup(DamagedBackup::Fault::NotOrdinary, relative);
+    }
+}
+
+// Every data file the copy's folder holds must be one its manifest lists: a
+// line taken out of the manifest would otherwise restore a history without
+// its archive, or leave a document behind unchecked.
+void refuseUnlisted(const QString &folder, const QList<ManifestEntry> &entries)
+{
+    QSet<QString> listed;
+    for (const ManifestEntry &entry : entries)
+        listed.insert(entry.path);
+    QStringList unlisted;
+    const QDir copy(folder);
+    for (const QString &name : copy.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (isTopLevelData(name) && !listed.contains(name))
+            unlisted << name;
+    }
+    // Links to folders are not followed: the link itself is what is unlisted.
+    QDirIterator it(joined(folder, attachments()), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString relative = copy.relativeFilePath(path);
+        if (!(info.isDir() && !info.isSymLink()) && !listed.contains(relative))
+            unlisted << relative;
+    }
+    if (!unlisted.isEmpty()) {
+        std::sort(unlisted.begin(), unlisted.end());
+        throw DamagedBackup(DamagedBackup::Fault::Unlisted, unlisted.first());
+    }
+}
+
 // The copy's file of that entry, checked: a data file, there, readable and
 // equal to its sum. What it holds is handed to take, block by block (a
 // failure of take is its own, not the copy's).
@@ -340,9 +465,12 @@ void checkEntry(const QString &folder, const ManifestEntry &entry, Meter &meter,
     using Fault = DamagedBackup::Fault;
     if (!isDataPath(entry.path))
         throw DamagedBackup(Fault::NotDataFile, entry.path);
+    refuseLinksOnTheWay(folder, entry.path);
     QFile file(joined(folder, entry.path));
-    if (!QFileInfo(file.fileName()).isFile())
+    if (!QFileInfo::exists(file.fileName()))
         throw DamagedBackup(Fault::Missing, entry.path);
+    if (!QFileInfo(file.fileName()).isFile())
+        throw DamagedBackup(Fault::NotOrdinary, entry.path);
     if (!file.open(QIODevice::ReadOnly))
         throw DamagedBackup(Fault::Unreadable, entry.path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -412,7 +540,7 @@ public:
         const QByteArray sum = write(
             relative,
             [&](const auto &put) {
-                readAll(source, [&](const char *data, qint64 n) {
+                readAll(source, relative, [&](const char *data, qint64 n) {
                     put(data, n);
                     m_meter.add(n);
                 });
@@ -428,9 +556,9 @@ public:
     {
         QFile source(joined(from, relative));
         if (!source.open(QIODevice::ReadOnly)) {
-            if (!source.exists())
+            if (!QFileInfo::exists(source.fileName()) && !QFileInfo(source.fileName()).isSymLink())
                 return;
-            throw IoError(QStringLiteral("cannot open %1: %2").arg(source.fileName(), source.errorString()));
+            throw UncopiableFile(UncopiableFile::Fault::Unreadable, relative);
         }
         copy(source, relative);
     }
@@ -474,7 +602,7 @@ public:
     bool open() const { return m_file.isOpen(); }
 
 private:
-    QFile m_file;
+    RenamableFile m_file;
     std::optional<FileLock> m_lock;
 };
 
@@ -492,15 +620,58 @@ QList<SideGroup> sideGroups(const QString &programFolder)
             {latin(Settings::FileName), Settings::LockPath(settings)}};
 }
 
+// Qt's listing of a folder passes over, without a word, a name that is no
+// valid UTF-8 (a document put there by a system of another code page) and
+// a folder it cannot open: the documents' tree is walked here as the file
+// system holds it, and the first such name fails the backup by its name.
+void refuseWhatListingsPassOver(const QString &programFolder)
+{
+#ifdef Q_OS_UNIX
+    std::function<void(const QByteArray &, const QString &)> walk = [&](const QByteArray &path,
+                                                                         const QString &relative) {
+        DIR *dir = ::opendir(path.constData());
+        if (!dir) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                return;
+            throw UncopiableFile(UncopiableFile::Fault::Unreadable, relative);
+        }
+        const std::unique_ptr<DIR, int (*)(DIR *)> closing(dir, ::closedir);
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString child = relative + QLatin1Char('/') + utf8(name);
+            if (utf8.hasError())
+                throw UncopiableFile(UncopiableFile::Fault::BadName, child);
+            struct stat status;
+            if (::lstat((path + '/' + name).constData(), &status) == 0 && S_ISDIR(status.st_mode))
+                walk(path + '/' + name, child);
+        }
+    };
+    walk(QFile::encodeName(joined(programFolder, attachments())), attachments());
+#else
+    Q_UNUSED(programFolder);
+#endif
+}
+
 void copyProgramFolder(const QString &programFolder, const QStringList &files, Writer &writer)
 {
+    refuseWhatListingsPassOver(programFolder);
     for (const QString &archive : files) {
         if (!isArchive(archive))
             continue;
-        ArchiveHold hold(joined(programFolder, archive), false);
-        if (!hold.open())
+        std::optional<ArchiveHold> hold;
+        try {
+            hold.emplace(joined(programFolder, archive), false);
+        } catch (const ArchiveBusy &) {
+            throw;
+        } catch (const IoError &) {
+            throw UncopiableFile(UncopiableFile::Fault::Unreadable, archive);
+        }
+        if (!hold->open())
             continue;
-        writer.copy(hold.file(), archive);
+        writer.copy(hold->file(), archive);
         for (const QString &member : groupMembers(topLevelDataFiles(programFolder), archive))
             writer.copy(programFolder, member);
     }
@@ -534,6 +705,7 @@ BackupContents verifyWith(const QString &folder, Meter &meter)
     const QList<ManifestEntry> entries = readManifest(folder);
     for (const ManifestEntry &entry : entries)
         checkEntry(folder, entry, meter);
+    refuseUnlisted(folder, entries);
     const QStringList files = pathsOf(entries);
     return {files, sizeOfFiles(folder, files)};
 }
@@ -548,38 +720,10 @@ void recordLastBackup(const QString &programFolder, const QDateTime &when, const
         file.cancelWriting();
 }
 
-// Renames done by a restore, so that a failure puts everything back.
-class Moves
-{
-public:
-    void move(const QString &from, const QString &to)
-    {
-        if (!QDir().mkpath(QFileInfo(to).absolutePath()))
-            throw IoError(QStringLiteral("cannot create the folder of %1").arg(to));
-        // A file that appeared meanwhile at the target is never replaced.
-        if (QFileInfo::exists(to) || !QDir().rename(from, to))
-            throw IoError(QStringLiteral("cannot move %1 to %2").arg(from, to));
-        m_done.append({from, to});
-    }
-    // Undoes every move, newest first; false when one could not be undone.
-    bool undo()
-    {
-        bool all = true;
-        while (!m_done.isEmpty()) {
-            const auto [from, to] = m_done.takeLast();
-            all = QDir().rename(to, from) && all;
-        }
-        return all;
-    }
-
-private:
-    QList<QPair<QString, QString>> m_done;
-};
-
 // Swaps the program folder's data files for the staged ones, group by group,
 // each under the lock its writers take.
 void swapIn(const QString &programFolder, const QString &staging, const QStringList &staged, const QString &aside,
-            Moves &moves)
+            ChangeJournal &journal)
 {
     QStringList stagedTop;
     for (const QString &file : staged) {
@@ -589,9 +733,9 @@ void swapIn(const QString &programFolder, const QString &staging, const QStringL
     QSet<QString> placed;
     const auto swap = [&](const QStringList &current, const QStringList &incoming) {
         for (const QString &file : current)
-            moves.move(joined(programFolder, file), joined(aside, file));
+            journal.move(file, aside + QLatin1Char('/') + file);
         for (const QString &file : incoming) {
-            moves.move(joined(staging, file), joined(programFolder, file));
+            journal.move(staging + QLatin1Char('/') + file, file);
             placed.insert(file);
         }
     };
@@ -636,7 +780,7 @@ void swapIn(const QString &programFolder, const QString &staging, const QStringL
     QStringList currentDocuments, incomingDocuments;
     if (QFileInfo::exists(joined(programFolder, documents)))
         currentDocuments << documents;
-    if (QFileInfo::exists(joined(staging, documents)))
+    if (QFileInfo::exists(joined(joined(programFolder, staging), documents)))
         incomingDocuments << documents;
     swap(currentDocuments, incomingDocuments);
 }
@@ -648,6 +792,38 @@ bool removeIfEmpty(const QString &folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     return !it.hasNext() && QDir(folder).removeRecursively();
 }
+
+// The name a restore's journal gives in its line "word <name>", when it is
+// a name of that kind (a journal is never let reach outside the folder).
+QString journalledFolder(const ChangeJournal &journal, const QString &word, const QRegularExpression &kind)
+{
+    for (const QStringList &line : journal.lines()) {
+        if (line.size() == 2 && line.first() == word && kind.match(line.last()).hasMatch())
+            return line.last();
+    }
+    return {};
+}
+
+// The end of a restore, done or undone: the staging folder goes, so does
+// the folder of the replaced files when it holds none, and the journal.
+// Returns that folder when it stays.
+QString endRestore(ChangeJournal &journal)
+{
+    static const QRegularExpression stagingKind(QStringLiteral("^\\.Varcanto_ripristino_[^/\\\\]+_in_corso$"));
+    static const QRegularExpression asideKind(QStringLiteral("^%1[^/\\\\]+$").arg(latin(Backup::AsidePrefix)));
+    const QString aside = journalledFolder(journal, QStringLiteral("accantonati"), asideKind);
+    // One restore at a time (its journal is there): every staging folder is
+    // this one's, also one made before its name reached the journal.
+    const QDir folder(journal.folder());
+    for (const QString &staging : folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+        if (stagingKind.match(staging).hasMatch())
+            QDir(folder.filePath(staging)).removeRecursively();
+    }
+    const QString asidePath = aside.isEmpty() ? QString() : joined(journal.folder(), aside);
+    const bool asideStays = !asidePath.isEmpty() && !removeIfEmpty(asidePath);
+    journal.close();
+    return asideStays ? asidePath : QString();
+}
 } // namespace
 
 DamagedBackup::DamagedBackup(Fault fault, const QString &file)
@@ -655,6 +831,35 @@ DamagedBackup::DamagedBackup(Fault fault, const QString &file)
     , m_fault(fault)
     , m_file(file)
 {
+}
+
+UncopiableFile::UncopiableFile(Fault fault, const QString &file)
+    : IoError(QStringLiteral("cannot copy (%1): %2").arg(int(fault)).arg(file))
+    , m_fault(fault)
+    , m_file(file)
+{
+}
+
+QString UncopiableFileText(const UncopiableFile &uncopiable)
+{
+    const QString notMade = QStringLiteral(" La copia di sicurezza non è stata creata e non è stata lasciata alcuna "
+                                           "copia incompleta.\n\n");
+    if (uncopiable.fault() == UncopiableFile::Fault::BadName)
+        return QStringLiteral("Attenzione: il nome del file %1 della cartella del programma contiene caratteri non "
+                              "validi e la copia non può conservarlo.")
+                   .arg(uncopiable.file())
+            + notMade + QStringLiteral("Rinominare il file e riprovare.");
+    return QStringLiteral("Attenzione: il file %1 della cartella del programma non si può leggere.")
+               .arg(uncopiable.file())
+        + notMade + QStringLiteral("Accertarsi che il file si possa leggere e riprovare.");
+}
+
+QString BackupDiskFullText(const QString &destinationFolder)
+{
+    return QStringLiteral("Attenzione: spazio su disco esaurito nella cartella %1. La copia di sicurezza non è stata "
+                          "creata e non è stata lasciata alcuna copia incompleta.\n\r\n\rLiberare spazio in "
+                          "quella cartella, o sceglierne un'altra, e riprovare.")
+        .arg(QDir::toNativeSeparators(destinationFolder));
 }
 
 QString DamagedBackupText(const DamagedBackup &damaged)
@@ -679,6 +884,15 @@ QString DamagedBackupText(const DamagedBackup &damaged)
         return QStringLiteral("Attenzione: la copia è danneggiata, manca il file %1.").arg(file) + refused;
     case DamagedBackup::Fault::Unreadable:
         return QStringLiteral("Attenzione: il file %1 della copia non si può leggere.").arg(file) + refused;
+    case DamagedBackup::Fault::NotOrdinary:
+        return QStringLiteral("Attenzione: nella copia, %1 non è un file ordinario (è un collegamento o un file "
+                              "speciale).")
+                   .arg(file)
+            + refused;
+    case DamagedBackup::Fault::Unlisted:
+        return QStringLiteral("Attenzione: la copia contiene il file %1, che il file %2 non elenca.")
+                   .arg(file, latin(Backup::ManifestName))
+            + refused;
     case DamagedBackup::Fault::Altered:
         break;
     }
@@ -723,7 +937,9 @@ QString CreateBackup(const QString &programFolder, const QString &destinationFol
     const QDateTime now = CurrentDateTime();
     // Copied, then read back: twice the bytes.
     Meter meter(progress, 2 * sizeOfFiles(programFolder, files));
-    QString name = makeNewFolder(destinationFolder, latin(Backup::CopyPrefix) + stampOf(now), true);
+    removeAbandonedWork(destinationFolder);
+    const WorkFolder workFolder(destinationFolder, latin(Backup::CopyPrefix) + stampOf(now));
+    QString name = workFolder.name();
     const QString workName = hiddenWorkName(name);
     const QString work = joined(destinationFolder, workName);
     QString made;
@@ -774,7 +990,8 @@ void RestoreBackup(const QString &backupFolder, const QString &programFolder)
     RestoreBackup(backupFolder, programFolder, BackupProgress());
 }
 
-QString RestoreBackup(const QString &backupFolder, const QString &programFolder, const BackupProgress &progress)
+QString RestoreBackup(const QString &backupFolder, const QString &programFolder, const BackupProgress &progress,
+                      const QString &announcedAside)
 {
     const QList<ManifestEntry> entries = readManifest(backupFolder);
     const QStringList files = pathsOf(entries);
@@ -782,12 +999,19 @@ QString RestoreBackup(const QString &backupFolder, const QString &programFolder,
     Meter meter(progress, 2 * sizeOfFiles(backupFolder, files));
     const QString stamp = stampOf(CurrentDateTime());
 
+    // Each step is written first into a journal beside the data, so that a
+    // restore cut short (the program killed, the power gone) is undone at
+    // the next start.
+    ChangeJournal journal(joined(programFolder, latin(Backup::RestoreJournalName)), {QStringLiteral("ripristino")});
+
     // First the whole copy beside the data, so that a copy found damaged, a
     // full disk or a failed write changes nothing.
-    const QString stagingName = hiddenWorkName(
-        makeNewFolder(programFolder, QStringLiteral("Varcanto_ripristino_") + stamp, true));
-    const QString staging = joined(programFolder, stagingName);
+    QString staging;
     try {
+        const QString stagingName =
+            hiddenWorkName(makeNewFolder(programFolder, QStringLiteral("Varcanto_ripristino_") + stamp, true));
+        journal.note({QStringLiteral("copia"), stagingName});
+        staging = joined(programFolder, stagingName);
         Writer writer(staging, meter);
         for (const ManifestEntry &entry : entries) {
             if (!isDataPath(entry.path))
@@ -798,6 +1022,7 @@ QString RestoreBackup(const QString &backupFolder, const QString &programFolder,
             if (written != entry.sum)
                 throw IoError(QStringLiteral("%1 changed while copied").arg(entry.path));
         }
+        refuseUnlisted(backupFolder, entries);
         for (const ManifestEntry &entry : entries) {
             try {
                 checkEntry(staging, entry, meter);
@@ -806,25 +1031,56 @@ QString RestoreBackup(const QString &backupFolder, const QString &programFolder,
             }
         }
     } catch (...) {
-        QDir(staging).removeRecursively();
+        endRestore(journal);
         throw;
     }
 
-    const QString asideName = makeNewFolder(programFolder, latin(Backup::AsidePrefix) + stamp, false);
-    const QString aside = joined(programFolder, asideName);
-    Moves moves;
     try {
-        swapIn(programFolder, staging, files, aside, moves);
+        const QString asideName = makeNewFolder(
+            programFolder, announcedAside.isEmpty() ? latin(Backup::AsidePrefix) + stamp : announcedAside, false);
+        journal.note({QStringLiteral("accantonati"), asideName});
+        swapIn(programFolder, QFileInfo(staging).fileName(), files, asideName, journal);
+        journal.note({QStringLiteral("fatto")});
     } catch (...) {
         // Should a file not go back, it stays where it is (aside or in the
-        // staging folder), never lost.
-        if (moves.undo())
-            QDir(staging).removeRecursively();
-        removeIfEmpty(aside);
+        // staging folder), never lost, and the journal is left for the
+        // next start.
+        try {
+            journal.undoMoves();
+            endRestore(journal);
+        } catch (const IoError &) {
+        }
         throw;
     }
-    QDir(staging).removeRecursively();
-    return removeIfEmpty(aside) ? QString() : aside;
+    return endRestore(journal);
+}
+
+std::optional<QString> FinishInterruptedRestore(const QString &programFolder)
+{
+    const std::unique_ptr<ChangeJournal> journal =
+        ChangeJournal::TakeOver(joined(programFolder, latin(Backup::RestoreJournalName)));
+    if (!journal)
+        return std::nullopt;
+    if (journal->has(QStringLiteral("fatto"))) {
+        const QString aside = endRestore(*journal);
+        QString text = QStringLiteral("Un ripristino di una copia di sicurezza è stato interrotto mentre terminava "
+                                      "(il programma è stato chiuso o il computer spento) ed è stato completato.");
+        if (!aside.isEmpty())
+            text += QStringLiteral("\nI dati sostituiti sono nella cartella %1 della cartella del programma.")
+                        .arg(QFileInfo(aside).fileName());
+        return text;
+    }
+    const QStringList kept = journal->undoMoves();
+    const QString aside = endRestore(*journal);
+    QString text = QStringLiteral("Attenzione: un ripristino di una copia di sicurezza è stato interrotto (il "
+                                  "programma è stato chiuso o il computer spento). I dati del programma sono stati "
+                                  "riportati com'erano prima del ripristino: ripetere il ripristino.");
+    if (!kept.isEmpty())
+        text += QStringLiteral("\n\nQuesti file, scritti dopo l'interruzione, sono rimasti al loro posto; quelli "
+                               "di prima del ripristino sono nella cartella %1 della cartella del programma:\n")
+                    .arg(QFileInfo(aside).fileName())
+            + kept.join(QLatin1Char('\n'));
+    return text;
 }
 
 std::optional<QDateTime> LastBackupTime(const QString &programFolder)
@@ -877,12 +1133,61 @@ QString BackupDoneText(const BackupContents &contents)
     return QStringLiteral("Copia completata: %1 file, %2.").arg(contents.files.size()).arg(BackupSizeText(contents.bytes));
 }
 
-QString RestoreAsideName(const QDateTime &when)
+QString RestoreAsideName(const QString &programFolder, const QDateTime &when)
 {
-    return latin(Backup::AsidePrefix) + stampOf(when);
+    // The name the restore takes: the first free one, as it makes it.
+    const QString base = latin(Backup::AsidePrefix) + stampOf(when);
+    const QDir dir(programFolder);
+    for (int n = 1; n <= MaxSuffix; ++n) {
+        const QString name = n == 1 ? base : base + QStringLiteral("_%1").arg(n);
+        if (!dir.exists(name))
+            return name;
+    }
+    return base;
 }
 
-QString RestoreQuestionText(const QStringList &replaced, const BackupContents &copy, const QString &asideName)
+QString DataFileWords(const QString &name)
+{
+    if (name.contains(TailMark))
+        return QStringLiteral("parte finale incompleta di: ") + DataFileWords(name.left(name.lastIndexOf(TailMark)));
+    if (name.endsWith(HistoryEnding) && name.size() > HistoryEnding.size())
+        return QStringLiteral("storico delle modifiche di: ") + DataFileWords(name.chopped(HistoryEnding.size()));
+    if (isYearArchive(name))
+        return QStringLiteral("registro ingressi e uscite veicoli %1").arg(name.left(4));
+    const std::pair<const char *, const char *> words[] = {
+        {FleetArchive::FileName, "parco automezzi"},
+        {DeadlineFile::FileName, "scadenze degli automezzi"},
+        {FlaggedPlates::FileName, "targhe segnalate"},
+        {Settings::FileName, "impostazioni"},
+        {PasswordStore::FileName, "password di accesso"},
+    };
+    for (const auto &[file, said] : words) {
+        if (name == latin(file))
+            return QString::fromUtf8(said);
+    }
+    return name;
+}
+
+std::optional<QDateTime> BackupMadeAt(const QString &backupFolder)
+{
+    // The copy's folder is named after its moment; a copy moved or renamed
+    // still has its manifest, written last.
+    static const QRegularExpression named(QStringLiteral("^") + QRegularExpression::escape(latin(Backup::CopyPrefix))
+                                          + QStringLiteral("(\\d{4}-\\d{2}-\\d{2}_\\d{4})(_\\d+)?$"));
+    const QRegularExpressionMatch match = named.match(QFileInfo(backupFolder).fileName());
+    if (match.hasMatch()) {
+        const QDateTime when = QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd_HHmm"));
+        if (when.isValid())
+            return when;
+    }
+    const QFileInfo manifest(joined(backupFolder, latin(Backup::ManifestName)));
+    if (manifest.exists())
+        return manifest.lastModified();
+    return std::nullopt;
+}
+
+QString RestoreQuestionText(const QStringList &replaced, const BackupContents &copy, const QString &asideName,
+                            const std::optional<QDateTime> &made)
 {
     // One line per file at the top of the folder; the documents, which may
     // be thousands, on one line.
@@ -893,22 +1198,26 @@ QString RestoreQuestionText(const QStringList &replaced, const BackupContents &c
         if (file.startsWith(attachments() + QLatin1Char('/')))
             ++documents;
         else
-            lines << file;
+            lines << DataFileWords(file);
     }
     if (documents > 0)
-        lines << QStringLiteral("%1 (%2 documenti allegati)").arg(attachments()).arg(documents);
+        lines << QStringLiteral("documenti allegati ai veicoli (%1)")
+                     .arg(CountText(documents, QStringLiteral("documento"), QStringLiteral("documenti")));
     if (lines.size() > MaxLines) {
         const qsizetype more = lines.size() - (MaxLines - 1);
         lines = lines.mid(0, MaxLines - 1);
         lines << QStringLiteral("... e altri %1 file").arg(more);
     }
-    QString text = QStringLiteral("Ripristinare la copia di sicurezza (%1 file, %2)?\n\n")
+    const QString of = made ? QStringLiteral(" del %1 alle %2").arg(DateText(made->date()), TimeText(made->time()))
+                            : QString();
+    QString text = QStringLiteral("Ripristinare la copia di sicurezza%1 (%2 file, %3)?\n\n")
+                       .arg(of)
                        .arg(copy.files.size())
                        .arg(BackupSizeText(copy.bytes));
     if (lines.isEmpty())
         text += QStringLiteral("Nella cartella del programma non ci sono dati da sostituire.");
     else
-        text += QStringLiteral("Saranno sostituiti i file attuali:\n") + lines.join(QLatin1Char('\n'))
+        text += QStringLiteral("Saranno sostituiti i dati attuali:\n") + lines.join(QLatin1Char('\n'))
             + QStringLiteral("\n\nI file attuali saranno spostati nella cartella %1 della cartella del programma.")
                   .arg(asideName);
     return text + QStringLiteral("\n\nPrima di continuare, chiudere il programma nelle altre postazioni di lavoro.");

@@ -18,7 +18,7 @@
 // A restore checks the copy against its manifest, moves the current data
 // files into "Varcanto_prima_del_ripristino_<yyyy-MM-dd_HHmm>" in the
 // program folder, and puts the copy's files in their place.
-#include "core/storage/IoError.h"
+#include "core/files/IoError.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -26,16 +26,19 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include "core/files/FolderCatalogue.h"
 
 namespace Backup {
 inline constexpr const char *ManifestName = "MANIFEST.sha256";
 inline constexpr const char *CopyPrefix = "Varcanto_copia_";
 inline constexpr const char *AsidePrefix = "Varcanto_prima_del_ripristino_";
-inline constexpr const char *AttachmentsFolder = "Documenti_Allegati";
+inline constexpr const char *AttachmentsFolder = FolderCatalogue::AttachmentsFolder;
+// The journal of a restore under way, in the program folder.
+inline constexpr const char *RestoreJournalName = "Ripristino_in_corso.diario";
 // Where the program folder keeps the moment of its last backup (and the
 // copy's path): one line "yyyy-MM-dd HH:mm:ss<TAB>path". It is no data file:
 // a restore leaves it as it is.
-inline constexpr const char *LastBackupFileName = "Ultima_Copia_Sicurezza.txt";
+inline constexpr const char *LastBackupFileName = FolderCatalogue::LastBackupFile;
 } // namespace Backup
 
 // The progress of a long copy or check: bytes handled out of the total.
@@ -44,7 +47,8 @@ using BackupProgress = std::function<void(qint64 done, qint64 total)>;
 // Makes a backup of the program folder in a new folder inside
 // destinationFolder and returns its path. Raises IoError (DiskFull when the
 // destination is full, ArchiveBusy when another workstation holds an
-// archive's lock too long) and then leaves no copy folder behind. The
+// archive's lock too long, UncopiableFile for a file of the program folder
+// that cannot be copied) and then leaves no copy folder behind. The
 // moment of the backup is recorded in the program folder for the start menu.
 QString CreateBackup(const QString &programFolder, const QString &destinationFolder);
 QString CreateBackup(const QString &programFolder, const QString &destinationFolder, const BackupProgress &progress);
@@ -55,8 +59,18 @@ QString CreateBackup(const QString &programFolder, const QString &destinationFol
 // their place. On any failure the program folder is left as it was.
 void RestoreBackup(const QString &backupFolder, const QString &programFolder);
 // The same, returning the folder the current data files were moved into
-// (empty when the program folder had none).
-QString RestoreBackup(const QString &backupFolder, const QString &programFolder, const BackupProgress &progress);
+// (empty when the program folder had none): asideName when given (the name
+// the user was told; a number added should it be taken meanwhile), else
+// named after this moment.
+QString RestoreBackup(const QString &backupFolder, const QString &programFolder, const BackupProgress &progress,
+                      const QString &asideName = QString());
+
+// Finishes a restore cut short (the program killed, the power gone), found
+// by its journal in the program folder: undone, every file back in its
+// place, or completed when only its cleaning up was left. Returns what the
+// user is told, once; nothing when there was none (or its restore still
+// runs on another workstation).
+std::optional<QString> FinishInterruptedRestore(const QString &programFolder);
 
 // The data files of the program folder, paths relative to it with "/"
 // between folders, sorted: what a backup copies and what a restore moves
@@ -76,12 +90,13 @@ BackupContents ListBackup(const QString &backupFolder);
 BackupContents VerifyBackup(const QString &backupFolder, const BackupProgress &progress = {});
 
 // A copy that cannot be restored: no manifest, a manifest that does not
-// read, or a file that is missing, unreadable, differs from its sum or is
-// not a data file of the program.
+// read, a file that is missing, unreadable, differs from its sum, is not a
+// data file of the program, is no ordinary file (a link anywhere on its
+// way, a pipe, a device), or a data file the manifest does not list.
 class DamagedBackup : public IoError
 {
 public:
-    enum class Fault { NoManifest, BadManifest, Empty, NotDataFile, Missing, Unreadable, Altered };
+    enum class Fault { NoManifest, BadManifest, Empty, NotDataFile, Missing, Unreadable, Altered, NotOrdinary, Unlisted };
     DamagedBackup(Fault fault, const QString &file);
     Fault fault() const { return m_fault; }
     // The file concerned, relative to the copy.
@@ -93,6 +108,29 @@ private:
 };
 // What the user reads when a copy is refused: the fault and the first bad file.
 QString DamagedBackupText(const DamagedBackup &damaged);
+
+// A file of the program folder that a backup cannot copy, so that the
+// backup fails (and leaves no copy) rather than leave it out: one that
+// cannot be read, or one whose name is no valid text (bytes that are not
+// UTF-8, written there by another system), which no manifest can name.
+class UncopiableFile : public IoError
+{
+public:
+    enum class Fault { Unreadable, BadName };
+    UncopiableFile(Fault fault, const QString &file);
+    Fault fault() const { return m_fault; }
+    // The file, relative to the program folder (an invalid byte of its
+    // name shown as U+FFFD).
+    QString file() const { return m_file; }
+
+private:
+    Fault m_fault;
+    QString m_file;
+};
+// What the user reads when a backup fails on a file of the program folder.
+QString UncopiableFileText(const UncopiableFile &uncopiable);
+// What the user reads when the destination of a backup is full.
+QString BackupDiskFullText(const QString &destinationFolder);
 
 // The moment of the last backup made from the program folder; nothing when
 // none was recorded (or the record does not read).
@@ -108,9 +146,17 @@ QString BackupReminderText(const std::optional<QDateTime> &last, const QDate &to
 QString BackupSizeText(qint64 bytes);
 // "Copia completata: <n> file, <size>."
 QString BackupDoneText(const BackupContents &contents);
-// The question before a restore: the current files it moves aside into the
-// folder asideName (the attached documents counted on one line), and what
-// the copy holds.
-QString RestoreQuestionText(const QStringList &replaced, const BackupContents &copy, const QString &asideName);
-// The name of the folder the current files go into when restoring at that moment.
-QString RestoreAsideName(const QDateTime &when);
+// The question before a restore: the current data it moves aside into the
+// folder asideName, in words (the attached documents counted on one line),
+// what the copy holds and when it was made (made: nothing when unknown).
+QString RestoreQuestionText(const QStringList &replaced, const BackupContents &copy, const QString &asideName,
+                            const std::optional<QDateTime> &made);
+// The name of the folder the current files go into when restoring into
+// programFolder at that moment (the first name free there).
+QString RestoreAsideName(const QString &programFolder, const QDateTime &when);
+// The data a file of the program folder holds, in the user's words
+// ("password di accesso" for the password store).
+QString DataFileWords(const QString &name);
+// When the copy in backupFolder was made: the moment its folder is named
+// after, else the time of its manifest; nothing when neither is there.
+std::optional<QDateTime> BackupMadeAt(const QString &backupFolder);

@@ -1,16 +1,22 @@
 #include "core/fleet/DeadlineReminders.h"
 
+#include "core/fleet/FleetLists.h"
 #include "core/fleet/VehicleRecord.h"
-#include "core/storage/ArchiveScan.h"
-#include "core/storage/FileStamp.h"
-#include "core/storage/RecordFile.h"
-#include "core/storage/TextRules.h"
+#include "core/files/FileStamp.h"
+#include "core/files/RecordFile.h"
+#include "core/store/ArchiveScan.h"
+#include "core/text/TextRules.h"
 
 #include <QHash>
 #include <algorithm>
 #include <array>
 
 namespace {
+QString DaysText(int days)
+{
+    return CountText(days, QStringLiteral("giorno"), QStringLiteral("giorni"));
+}
+
 // The dated fields of an entry, in the order of DeadlineKind.
 constexpr std::array<const FieldSpec<VehicleDeadlines> *, DeadlineKinds> DatedFields = {
     &FieldNamed(DeadlineFields, "Assicurazione"), &FieldNamed(DeadlineFields, "Revisione"),
@@ -127,9 +133,9 @@ QString ReminderText(const DeadlineCounts &counts, int noticeDays)
 {
     QStringList parts;
     if (counts.expired > 0)
-        parts << QStringLiteral("%1 scadute").arg(counts.expired);
+        parts << CountText(counts.expired, QStringLiteral("scaduta"), QStringLiteral("scadute"));
     if (counts.dueSoon > 0)
-        parts << QStringLiteral("%1 entro %2 giorni").arg(counts.dueSoon).arg(noticeDays);
+        parts << QStringLiteral("%1 entro %2").arg(counts.dueSoon).arg(DaysText(noticeDays));
     if (counts.damaged == 1)
         parts << QStringLiteral("le scadenze di 1 automezzo non sono leggibili");
     else if (counts.damaged > 1)
@@ -184,12 +190,10 @@ DueDeadlines DeadlinesDue(const QString &fleetPath, const QDate &today, int noti
 QString DaysLeftText(int daysLeft)
 {
     if (daysLeft < 0)
-        return QStringLiteral("scaduta da %1 giorni").arg(-daysLeft);
+        return QStringLiteral("scaduta da ") + DaysText(-daysLeft);
     if (daysLeft == 0)
         return QStringLiteral("oggi");
-    if (daysLeft == 1)
-        return QStringLiteral("tra 1 giorno");
-    return QStringLiteral("tra %1 giorni").arg(daysLeft);
+    return QStringLiteral("tra ") + DaysText(daysLeft);
 }
 
 QList<ListLine> DueDeadlineLines(const DueDeadlines &deadlines)
@@ -198,9 +202,10 @@ QList<ListLine> DueDeadlineLines(const DueDeadlines &deadlines)
     lines.reserve(deadlines.due.size());
     for (const DueDeadline &due : deadlines.due) {
         ListLine line;
+        // The plate before the vehicle, so the list shows it without scrolling.
         line.text = DateText(due.date) + QStringLiteral("  ") + ListColumn(DaysLeftText(due.daysLeft), 22)
-            + QStringLiteral("  ") + ListColumn(due.kind, 20) + QStringLiteral("  ") + ListColumn(due.vehicle, 30)
-            + QStringLiteral("  Targa: ") + ListColumn(due.plate, 12) + QStringLiteral("  ") + Trim(due.driver);
+            + QStringLiteral("  ") + ListColumn(due.kind, 20) + QStringLiteral("  Targa: ") + ListColumn(due.plate, 12)
+            + QStringLiteral("  ") + ListColumn(due.vehicle, 30) + QStringLiteral("  ") + Trim(due.driver);
         line.cardNumber = due.cardNumber;
         line.alert = due.daysLeft < 0;
         lines << line;
@@ -242,10 +247,9 @@ int MarkExpiredVehicles(QList<ListLine> &lines, const QString &fleetPath, const 
         const auto it = expired.constFind(line.cardNumber);
         if (it == expired.constEnd())
             continue;
-        if (it->at(0))
-            line.text += InsuranceExpired;
-        if (it->at(1))
-            line.text += InspectionExpired;
+        // After the plate, where the list shows it without scrolling.
+        const QString marks = (it->at(0) ? InsuranceExpired : QString()) + (it->at(1) ? InspectionExpired : QString());
+        line.text.insert(std::min<qsizetype>(FleetLinePlateEnd(), line.text.size()), marks);
         line.alert = it->at(0) || it->at(1);
     }
     SortListLines(lines);

@@ -4,8 +4,8 @@
 // those deadlines with their vehicles (the "Scadenze automezzi" window, its
 // print and its spreadsheet), and the available vehicles that may not go out.
 #include "core/fleet/VehicleDeadlines.h"
-#include "core/storage/ListRules.h"
-#include "core/storage/SpreadsheetExport.h"
+#include "core/lists/ListRules.h"
+#include "core/export/SpreadsheetExport.h"
 
 #include <QDate>
 #include <QList>
@@ -62,9 +62,9 @@ inline const QString DeadlinesExportFileName = QStringLiteral("Scadenze_Automezz
 inline const QString DeadlinesSheetName = QStringLiteral("Scadenze Automezzi");
 
 // Marks the lines (of the available vehicles) whose vehicle's insurance or
-// inspection expired before today: the line ends with "  ASSICURAZIONE
-// SCADUTA" and/or "  REVISIONE SCADUTA" and is drawn in crimson; the lines
-// are sorted again. Returns the damaged entries met. IoError on failure.
+// inspection expired before today: "  ASSICURAZIONE SCADUTA" and/or
+// "  REVISIONE SCADUTA" follow the plate's column and the line is drawn in
+// crimson; the lines are sorted again. Returns the damaged entries met. IoError on failure.
 int MarkExpiredVehicles(QList<ListLine> &lines, const QString &fleetPath, const QDate &today);
 
 // The message told when entries of the deadlines file are damaged.

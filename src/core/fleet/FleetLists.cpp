@@ -2,7 +2,7 @@
 
 #include "core/fleet/FleetArchive.h"
 #include "core/fleet/VehicleRecord.h"
-#include "core/storage/RecordSearch.h"
+#include "core/lists/RecordSearch.h"
 
 namespace {
 constexpr auto &Marca = FieldNamed(VehicleFields, "Marca");
@@ -64,6 +64,14 @@ bool VehicleIsAvailable(const char *record)
 QString FleetListLine(const char *record)
 {
     return ListLineOf(record, FleetLine);
+}
+
+int FleetLinePlateEnd()
+{
+    int end = 0;
+    for (const auto &column : {FleetLine[0], FleetLine[1]})
+        end += int(qstrlen(column.label)) + column.width;
+    return end;
 }
 
 ListLines SearchFleet(const QString &archivePath, const FleetCriteria &criteria, const ScanProgress &progress)

@@ -4,8 +4,8 @@
 // the workstation's cache, brought up to date first), decoding only the
 // fields they need, build one line per vehicle (the same layout for both)
 // and sort once.
-#include "core/storage/CardScan.h"
-#include "core/storage/ListRules.h"
+#include "core/lists/ListScan.h"
+#include "core/lists/ListRules.h"
 
 #include <QString>
 
@@ -29,6 +29,9 @@ bool VehicleIsAvailable(const char *record);
 // The line of a vehicle in both lists: make and model in 30 characters, the
 // plate in 12, the owner or driver in 25, the telephone in 15, then the notes.
 QString FleetListLine(const char *record);
+// Where the plate's column of such a line ends: a mark put there stays in
+// sight in a list window, whatever the length of the notes after it.
+int FleetLinePlateEnd();
 
 // The vehicles of the archive (created when missing) that match, sorted; the
 // lines read before a failure are kept and the failure is flagged.

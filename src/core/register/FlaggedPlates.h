@@ -12,8 +12,9 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include "core/files/FolderCatalogue.h"
 
-#include "core/storage/TextLines.h"
+#include "core/files/TextLines.h"
 
 struct FlaggedPlate {
     QString plate;  // as typed, trimmed, in capitals
@@ -24,10 +25,10 @@ struct FlaggedPlate {
 };
 
 namespace FlaggedPlates {
-inline constexpr const char *FileName = "Targhe_Segnalate.txt";
+inline constexpr const char *FileName = FolderCatalogue::FlaggedPlatesFile;
 // The lock taken around every change (a file of its own, since the list is
 // replaced by a new file and a lock on the old one would not hold).
-inline constexpr const char *LockName = "Targhe_Segnalate.lck";
+inline constexpr const char *LockName = FolderCatalogue::FlaggedPlatesLock;
 QString Path();
 // The lock file of the list at path (LockName beside it).
 QString LockPath(const QString &path = Path());

@@ -1,6 +1,8 @@
 #include "core/register/RegisterCard.h"
 
-#include "core/storage/TextRules.h"
+#include "core/register/YearAnonymisation.h"
+#include "core/register/YearArchive.h"
+#include "core/text/TextRules.h"
 
 namespace {
 const QString ValidDateHint = QStringLiteral(
@@ -37,4 +39,25 @@ std::optional<SaveRefusal> CheckCardForSave(const VisitRecord &card)
         return SaveRefusal{QStringLiteral("Attenzione: è stata indicata la data d'uscita ma non l'ora.") + BothExitFields,
                            false, QStringLiteral("DataUsc")};
     return std::nullopt;
+}
+
+std::optional<SaveRefusal> CheckYearTakesCards(const QString &archivePath)
+{
+    if (!YearAnonymisation::IsAnonymised(archivePath))
+        return std::nullopt;
+    return SaveRefusal{QStringLiteral("Attenzione: l'anno %1 è stato anonimizzato: non si possono aggiungere o "
+                                      "modificare schede.")
+                           .arg(YearArchive::YearOf(archivePath)),
+                       true, QString()};
+}
+
+QString OtherYearQuestion(const QString &entryDate, const QString &archivePath)
+{
+    const int year = YearArchive::YearOf(archivePath);
+    const QString date = Trim(entryDate);
+    if (year == 0 || date.size() != 10 || date.right(4) == QString::number(year))
+        return {};
+    return QStringLiteral("Attenzione: la data di ingresso %1 non è dell'anno %2 dell'archivio aperto.\n\r\n\r"
+                          "Salvare comunque?")
+        .arg(date, QString::number(year));
 }

@@ -2,7 +2,7 @@
 
 #include "core/register/RegisterLists.h"
 #include "core/register/VisitRecord.h"
-#include "core/storage/TextRules.h"
+#include "core/text/TextRules.h"
 
 namespace {
 constexpr auto &DataEnt = FieldNamed(VisitFields, "DataEnt");
@@ -91,10 +91,11 @@ VehiclesInside CollectVehiclesInside(const QString &archivePath, const QDateTime
 
 QString VehiclesInsideSummary(const VehiclesInside &inside, int maxHours)
 {
+    const QString vehicles = CountText(inside.inside, QStringLiteral("veicolo"), QStringLiteral("veicoli"));
     if (maxHours <= 0)
-        return QStringLiteral("%1 veicoli all'interno.").arg(inside.inside);
-    return QStringLiteral("%1 veicoli all'interno, %2 oltre il limite di %3 ore.")
-        .arg(inside.inside)
+        return QStringLiteral("%1 all'interno.").arg(vehicles);
+    return QStringLiteral("%1 all'interno, %2 oltre il limite di %3.")
+        .arg(vehicles)
         .arg(inside.overLimit)
-        .arg(maxHours);
+        .arg(CountText(maxHours, QStringLiteral("ora"), QStringLiteral("ore")));
 }

@@ -5,7 +5,7 @@
 // plate, driver, people on board, telephone, badges and notes. The counts of
 // the year do not change. The year's change history loses the same values
 // and starts a new chain.
-#include "core/storage/ArchiveScan.h"
+#include "core/store/ArchiveScan.h"
 
 #include <QDate>
 #include <QList>
@@ -17,8 +17,15 @@ namespace YearAnonymisation {
 QString RefusalFor(int year, const QDate &today, int months);
 
 // True when the year's history begins with an anonymisation (its date in
-// when, if asked).
+// when, if asked) and no card, loose tail (the archive's or a kept one) or
+// history entry of the year holds a personal value any longer.
 bool IsAnonymised(const QString &archivePath, QDate *when = nullptr);
+
+// Finishes the anonymisations of the folder's years cut short (the program
+// killed, the power gone), found by their journals: undone, the year as it
+// was, or completed when its archive had already taken the new file's
+// place. Returns what the user is told, once per year.
+QStringList FinishInterrupted(const QString &folder);
 
 // The register years in folder, oldest first.
 struct Year {
@@ -32,9 +39,9 @@ struct Year {
 QList<Year> YearsIn(const QString &folder, const QDate &today, int months);
 } // namespace YearAnonymisation
 
-// Blanks the personal data of every card of the year's archive and of its
-// history, all or nothing, under the archive's lock; returns the number of
-// cards. The archive and its history are each written whole into a new file
+// Blanks the personal data of every card of the year's archive, of its
+// loose tails and of its history, all or nothing, under the archive's lock;
+// returns the number of cards. The archive and its history are each written whole into a new file
 // and put in place only when both are complete. IoError when the year may
 // not be anonymised yet (by the clock and the settings), when the archive
 // is missing or cannot be written; on any failure nothing changes.

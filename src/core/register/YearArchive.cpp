@@ -1,7 +1,10 @@
 #include "core/register/YearArchive.h"
 
-#include "core/storage/Environment.h"
-#include "core/storage/TextRules.h"
+#include "core/files/Environment.h"
+#include "core/files/FolderCatalogue.h"
+#include "core/text/TextRules.h"
+
+#include <QFileInfo>
 
 QString YearArchive::PathFor(const QString &year)
 {
@@ -9,4 +12,19 @@ QString YearArchive::PathFor(const QString &year)
     if (!IsYearText(digits))
         return {};
     return ProgramFolder() + digits + QLatin1String(Extension);
+}
+
+int YearArchive::YearOf(const QString &archivePath)
+{
+    return FolderCatalogue::YearOfFileName(QFileInfo(archivePath).fileName());
+}
+
+QString YearArchive::UnexpectedYearQuestion(const QString &year, const QDate &today)
+{
+    constexpr int FirstExpectedYear = 1990;
+    const QString digits = Trim(year);
+    const int number = digits.toInt();
+    if (number >= FirstExpectedYear && number <= today.year() + 1)
+        return {};
+    return QStringLiteral("L'anno %1 non è tra quelli attesi.\n\r\n\rAprire comunque il registro?").arg(digits);
 }

@@ -1,11 +1,11 @@
 #include "core/settings/Settings.h"
 
 #include "core/access/PasswordStore.h"
-#include "core/storage/Environment.h"
-#include "core/storage/FileLock.h"
-#include "core/storage/FileReads.h"
-#include "core/storage/FileWrites.h"
-#include "core/storage/IoError.h"
+#include "core/files/Environment.h"
+#include "core/files/FileLock.h"
+#include "core/files/FileReads.h"
+#include "core/files/FileWrites.h"
+#include "core/files/IoError.h"
 
 
 namespace {

@@ -5,8 +5,8 @@
 #include "core/fleet/DeadlineReminders.h"
 #include "core/fleet/FleetArchive.h"
 #include "core/settings/Settings.h"
-#include "core/storage/Environment.h"
-#include "core/storage/IoError.h"
+#include "core/files/Environment.h"
+#include "core/files/IoError.h"
 #include "gui/fleet/TfrmScadenzeFlotta.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/help/Maker.h"
@@ -15,8 +15,8 @@
 #include "gui/help/TfrmGuida.h"
 #include "gui/help/TfrmInfo.h"
 #include "gui/help/TfrmSplash.h"
-#include "gui/access/TfrmCopiaSicurezza.h"
-#include "gui/access/TfrmImpostazioni.h"
+#include "gui/backup/TfrmCopiaSicurezza.h"
+#include "gui/settings/TfrmImpostazioni.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QCloseEvent>

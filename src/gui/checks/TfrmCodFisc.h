@@ -1,28 +1,17 @@
 #pragma once
 // The check of a fiscal code typed or handed in from a vehicle card: tells
 // whether its check letter is right, then closes. Returns nothing.
-#include <QDialog>
-#include <memory>
+#include "gui/checks/IdentifierCheckDialog.h"
 
-namespace Ui {
-class TfrmCodFisc;
-}
-
-class TfrmCodFisc : public QDialog
+class TfrmCodFisc : public IdentifierCheckDialog
 {
     Q_OBJECT
 public:
     explicit TfrmCodFisc(QWidget *parent = nullptr);
-    ~TfrmCodFisc() override;
 
     // The code to check, shown as given (not normalised until the user types).
-    void SetCode(const QString &code);
+    void SetCode(const QString &code) { SetText(code); }
 
 protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void btnControllaClick();
-
-    std::unique_ptr<Ui::TfrmCodFisc> ui;
+    Verdict Check(const QString &code) const override;
 };

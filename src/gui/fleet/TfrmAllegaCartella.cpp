@@ -3,9 +3,9 @@
 
 #include "gui/kit/TMisc.h"
 #include "core/fleet/VehicleRecord.h"
-#include "core/storage/ArchiveScan.h"
-#include "core/storage/IoError.h"
-#include "core/storage/TextRules.h"
+#include "core/store/ArchiveScan.h"
+#include "core/files/IoError.h"
+#include "core/text/TextRules.h"
 #include "gui/kit/ClickableLabel.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"
@@ -112,8 +112,15 @@ void TfrmAllegaCartella::showEvent(QShowEvent *event)
 // card cannot hold is replaced by one it can, and the user is told.
 void TfrmAllegaCartella::btnSfogliaClick(int slot)
 {
-    const QString source = Dialogs::OpenFile(this, QStringLiteral("Selezionare il file da allegare:"), QString(),
-                                             QStringLiteral("Tutti i file (*.*)"));
+    // Every file: on Windows "*.*" matches them all; elsewhere it would hide
+    // the files whose name has no dot.
+#ifdef Q_OS_WIN
+    const QString everyFile = QStringLiteral("Tutti i file (*.*)");
+#else
+    const QString everyFile = QStringLiteral("Tutti i file (*)");
+#endif
+    const QString source =
+        Dialogs::OpenFile(this, QStringLiteral("Selezionare il file da allegare:"), QString(), everyFile);
     if (source.isEmpty())
         return;
     const QString name = Trim(QFileInfo(source).fileName());

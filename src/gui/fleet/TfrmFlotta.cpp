@@ -13,10 +13,10 @@
 #include "core/fleet/VehicleCard.h"
 #include "gui/fleet/VehicleSheetReport.h"
 #include "gui/kit/TMisc.h"
-#include "core/storage/Environment.h"
-#include "core/storage/IoError.h"
-#include "gui/kit/TfrmAnteprima.h"
-#include "core/storage/TextRules.h"
+#include "core/files/Environment.h"
+#include "core/files/IoError.h"
+#include "core/text/TextRules.h"
+#include "gui/report/TfrmAnteprima.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/Navigator.h"
 #include "gui/kit/WindowKit.h"
@@ -140,8 +140,9 @@ TfrmFlotta::~TfrmFlotta() = default;
 
 bool TfrmFlotta::eventFilter(QObject *watched, QEvent *event)
 {
-    // Leaving Km al litro turns anything but a whole number into "0".
-    if (watched == ui->txtLitro && event->type() == QEvent::FocusOut)
+    // Leaving Km al litro turns anything typed there but a whole number into
+    // "0"; a value loaded from the archive stays as stored until edited.
+    if (watched == ui->txtLitro && event->type() == QEvent::FocusOut && ui->txtLitro->isModified())
         ui->txtLitro->setText(WholeKmPerLitre(ui->txtLitro->text()));
     // The suggestion lists start with no item chosen; the text stays.
     if (event->type() == QEvent::FocusIn) {
@@ -248,8 +249,7 @@ bool TfrmFlotta::LoadCard(int cardNumber)
 
 void TfrmFlotta::btnSalvaClick()
 {
-    const VehicleRecord card = VehicleOnScreen();
-    m_editor.Save(card, CheckVehicleForSave(card));
+    m_editor.SaveOnScreen();
 }
 
 // The data of a stored card become a new card without attachments; Save

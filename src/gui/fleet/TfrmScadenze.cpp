@@ -1,9 +1,9 @@
 #include "gui/fleet/TfrmScadenze.h"
 #include "ui_TfrmScadenze.h"
 
-#include "core/storage/Environment.h"
-#include "core/storage/IoError.h"
-#include "core/storage/TextRules.h"
+#include "core/files/Environment.h"
+#include "core/files/IoError.h"
+#include "core/text/TextRules.h"
 #include "gui/help/TfrmGuida.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/TfrmCalendario.h"
@@ -64,8 +64,15 @@ TfrmScadenze::TfrmScadenze(QWidget *parent, const QString &fleetPath, int cardNu
     connect(ui->txtRevisione, &QLineEdit::textEdited, this, [this] { SetProposed(false); });
     connect(ui->btnAccettaRevisione, &QPushButton::clicked, this, &TfrmScadenze::btnAccettaRevisioneClick);
     connect(ui->btnSalva, &QPushButton::clicked, this, &TfrmScadenze::btnSalvaClick);
-    connect(ui->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmScadenze::reject);
     connect(ui->btnGuida, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpDeadlines()); });
+    // The window's size is fixed once: the proposal's hint (two lines) and
+    // its button keep their room while hidden, so they show whole.
+    for (QWidget *proposal : {static_cast<QWidget *>(ui->lblRevisioneProposta), static_cast<QWidget *>(ui->btnAccettaRevisione)}) {
+        QSizePolicy policy = proposal->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        proposal->setSizePolicy(policy);
+    }
     SetProposed(false);
     MakeFixedWindow(this);
     CenterWindow(this);
@@ -148,15 +155,39 @@ void TfrmScadenze::btnAccettaRevisioneClick()
     ui->txtRevisione->setFocus();
 }
 
+bool TfrmScadenze::AskToAcceptProposal()
+{
+    if (!m_proposed)
+        return false;
+    if (!Dialogs::Ask(this, QStringLiteral("La data di revisione proposta %1 non è stata accettata.\n\r\n\r"
+                                           "Accettarla come scadenza della revisione?")
+                                .arg(Trim(ui->txtRevisione->text()))))
+        return false;
+    SetProposed(false);
+    return true;
+}
+
+// Closed with a proposal not accepted: accepted, it is saved with the rest
+// of the screen; else the dialog closes as ever, saving nothing.
+void TfrmScadenze::reject()
+{
+    if (AskToAcceptProposal())
+        btnSalvaClick();
+    else
+        QDialog::reject();
+}
+
 void TfrmScadenze::btnSalvaClick()
 {
-    const VehicleDeadlines deadlines = DeadlinesOnScreen();
+    VehicleDeadlines deadlines = DeadlinesOnScreen();
     if (const std::optional<DeadlineRefusal> refusal = CheckDeadlinesForSave(deadlines)) {
         Dialogs::Message(this, MessageKind::Plain, refusal->message);
         if (QWidget *field = findChild<QWidget *>(QStringLiteral("txt") + refusal->field))
             field->setFocus();
         return;
     }
+    if (AskToAcceptProposal())
+        deadlines = DeadlinesOnScreen();
     try {
         switch (m_model.Save(deadlines, [this] { return Dialogs::AskOverwriteChangedCard(this); })) {
         case DeadlineEditorModel::Outcome::Written:

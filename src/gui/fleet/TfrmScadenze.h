@@ -32,7 +32,12 @@ public:
     // True while the inspection date on screen is the program's proposal.
     bool InspectionProposed() const { return m_proposed; }
 
+public slots:
+    void reject() override;
+
 private:
+    // A proposal not accepted is asked about; true when now accepted.
+    bool AskToAcceptProposal();
     void ShowDeadlines(const VehicleDeadlines &deadlines);
     VehicleDeadlines DeadlinesOnScreen() const;
     void SetProposed(bool proposed);

@@ -2,7 +2,7 @@
 
 #include "core/fleet/VehicleSheet.h"
 #include "gui/kit/Pictures.h"
-#include "gui/kit/ReportPdf.h"
+#include "gui/report/ReportPdf.h"
 
 namespace {
 const QColor DarkOrange(0xFF, 0x8C, 0x00);

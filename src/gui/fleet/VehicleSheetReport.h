@@ -3,7 +3,7 @@
 // the title band, the 24 rows of labels and values, the footer with the
 // moment of printing. Preview, printer and PDF all draw this one layout.
 #include "core/fleet/VehicleRecord.h"
-#include "gui/kit/Report.h"
+#include "gui/report/Report.h"
 
 #include <QDateTime>
 #include <QString>

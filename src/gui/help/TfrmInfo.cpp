@@ -10,6 +10,7 @@ TfrmInfo::TfrmInfo(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmInfo>())
 {
     ui->setupUi(this);
+    ui->lblVersione->setText(QStringLiteral("Versione " VARCANTO_VERSION));
     ui->lnkWeb->setText(QString::fromLatin1(MakerEmail));
     AttachLink(ui->lnkWeb, ui->imgEmail, [this] { lnkWebClick(); });
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);

@@ -4,10 +4,10 @@
 // workstation changed it meanwhile), the arrows, a new card, and the question
 // before a card with changes not saved is replaced. The window binds the
 // fields to its controls (show) and keeps its own checks and buttons.
-#include "core/storage/CardEditorModel.h"
-#include "core/storage/IoError.h"
-#include "gui/history/TfrmStorico.h"
+#include "core/store/CardEditorModel.h"
+#include "core/files/IoError.h"
 #include "gui/kit/Dialogs.h"
+#include "gui/kit/Navigator.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QLabel>
@@ -20,6 +20,7 @@ public:
     using Show = std::function<void(const Record &)>;
     using OnScreen = std::function<Record()>;
     using Check = std::function<std::optional<SaveRefusal>(const Record &)>;
+    using Confirm = std::function<bool(const Record &)>;
     // show puts a stored card into the window's fields.
     CardEditor(QWidget *window, Show show)
         : m_window(window)
@@ -34,6 +35,14 @@ public:
     {
         m_onScreen = std::move(onScreen);
         m_check = std::move(check);
+    }
+    // What the window does to a card that passed the checks before it is
+    // saved (prepare, on the screen), and the questions it asks of it
+    // (confirm: false leaves everything as it was).
+    void SetBeforeSave(std::function<void()> prepare, Confirm confirm)
+    {
+        m_prepare = std::move(prepare);
+        m_confirm = std::move(confirm);
     }
 
     CardEditorModel<Record> model;
@@ -68,7 +77,7 @@ public:
             return true;
         switch (Dialogs::AskSaveChanges(m_window)) {
         case Dialogs::UnsavedAnswer::Save:
-            return Save(card, m_check ? m_check(card) : std::nullopt);
+            return SaveOnScreen();
         case Dialogs::UnsavedAnswer::Discard:
             return true;
         case Dialogs::UnsavedAnswer::Cancel:
@@ -96,19 +105,46 @@ public:
     // screen, once MayReplace lets it.
     bool Open(int cardNumber) { return MayReplace() && Load(cardNumber); }
 
-    // Saves the card on screen unless a check refuses it (told, and the
-    // focus on the field). A failed save leaves the card on screen as it
-    // was, number included. True when the card on screen is now stored.
-    bool Save(const Record &card, const std::optional<SaveRefusal> &refusal)
+    // Saves the card on screen (Salva) unless a check refuses it (told, and
+    // the focus on the field) or the operator answers no to a question. A
+    // stored card whose plate was changed is asked about first: another
+    // vehicle typed over it goes in as a new card. A failed save leaves the
+    // card on screen as it was, number included. True when the card on
+    // screen is now stored.
+    bool SaveOnScreen()
     {
-        if (refusal) {
+        Record card = m_onScreen();
+        if (const std::optional<SaveRefusal> refusal = m_check ? m_check(card) : std::nullopt) {
             Dialogs::Message(m_window, refusal->warning ? MessageKind::Warning : MessageKind::Plain, refusal->message);
             if (QWidget *field = FieldControl(m_window, qPrintable(refusal->field)))
                 field->setFocus();
             return false;
         }
+        if (m_prepare) {
+            m_prepare();
+            card = m_onScreen();
+        }
+        if (m_confirm && !m_confirm(card))
+            return false;
+        bool asNew = false;
+        if (const std::optional<QString> before = model.ReplacedPlate(card)) {
+            const QString question = QStringLiteral("La targa della scheda n. %1 è cambiata da %2 a %3.\n\r\n\r"
+                                                    "Salvare come nuova scheda?")
+                                         .arg(QString::number(*model.CardNumber()), *before,
+                                              CardArchive<Record>::AsStored(card).Targa);
+            switch (Dialogs::AskYesNoCancel(m_window, question)) {
+            case Dialogs::Answer::Yes:
+                asNew = true;
+                break;
+            case Dialogs::Answer::No:
+                break;
+            case Dialogs::Answer::Cancel:
+                return false;
+            }
+        }
         try {
-            switch (model.Save(card, [this] { return Dialogs::AskOverwriteChangedCard(m_window); })) {
+            const auto askOverwrite = [this] { return Dialogs::AskOverwriteChangedCard(m_window); };
+            switch (asNew ? model.SaveAsNew(card) : model.Save(card, askOverwrite)) {
             case SaveOutcome::Appended:
                 ShowPosition();
                 RememberScreen();
@@ -169,8 +205,7 @@ public:
                              QStringLiteral("La scheda corrente non è ancora stata salvata in archivio: non ha uno storico."));
             return;
         }
-        TfrmStorico history(m_window, model.ArchivePath(), *number);
-        Dialogs::RunModal(&history);
+        Navigator::OpenHistory(m_window, model.ArchivePath(), *number);
     }
 
 private:
@@ -186,6 +221,8 @@ private:
     Show m_show;
     OnScreen m_onScreen;
     Check m_check;
+    std::function<void()> m_prepare;
+    Confirm m_confirm;
     // The card on screen as it was loaded, started or last saved.
     std::optional<Record> m_asShown;
 };

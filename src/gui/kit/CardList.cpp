@@ -1,9 +1,9 @@
 #include "gui/kit/CardList.h"
 
-#include "core/storage/FreedMemory.h"
+#include "core/lists/FreedMemory.h"
 
 #include "gui/kit/Dialogs.h"
-#include "gui/kit/Report.h"
+#include "gui/report/Report.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QColor>
@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <utility>
@@ -103,6 +104,19 @@ CardList::CardList(QListView *list, QLineEdit *findBox, QPushButton *findButton,
         if (onOpen)
             onOpen(SelectedCard());
     });
+    m_list->viewport()->installEventFilter(this);
+}
+
+// The list's double-click holds for the whole list: on no line, it opens the
+// selected line, or, with none selected, just closes the window.
+bool CardList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick
+        && !m_list->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()).isValid() && onOpen) {
+        onOpen(SelectedCard());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void CardList::SetLines(QList<ListLine> lines)

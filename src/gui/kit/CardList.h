@@ -4,7 +4,7 @@
 // double-click opens exactly the card of that line even when two lines read
 // the same. CardList wires the list to its find box (Trova), its print button
 // (Stampa) and the double-click, the same in every list window.
-#include "core/storage/ListRules.h"
+#include "core/lists/ListRules.h"
 
 #include <QAbstractListModel>
 #include <QFont>
@@ -68,8 +68,12 @@ public:
 
     // The title printed above the list (asked at the moment of printing).
     std::function<QString()> printTitle;
-    // A double-click on a line: the line's card number (0 when none is selected).
+    // A double-click on the list: the selected line's card number (0 when
+    // none is selected), also when the click lands below the last line.
     std::function<void(int cardNumber)> onOpen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QListView *m_list;

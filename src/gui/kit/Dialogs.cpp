@@ -1,7 +1,7 @@
 #include "gui/kit/Dialogs.h"
 
-#include "core/storage/RecordFile.h"
-#include "core/storage/TextRules.h"
+#include "core/files/RecordFile.h"
+#include "core/text/TextRules.h"
 
 #include <QDialog>
 #include <QInputDialog>
@@ -71,23 +71,65 @@ ScriptedDialogs *ScriptedDialogs::current()
     return g_script;
 }
 
-QMessageBox::StandardButton Dialogs::Message(QWidget *parent, MessageKind kind, const QString &text)
+namespace {
+// A box of kind with text; defaultButton is what Enter presses (and what a
+// script answers when it has no answer left).
+QMessageBox::StandardButton showBox(QWidget *parent, MessageKind kind, const QString &text,
+                                    QMessageBox::StandardButton defaultButton)
 {
     const KindLook look = lookOf(kind);
     if (g_script) {
-        g_script->messages.append({kind, text});
+        g_script->messages.append({kind, text, defaultButton});
         if (!g_script->answers.isEmpty())
             return g_script->answers.takeFirst();
-        return kind == MessageKind::Question ? QMessageBox::Yes : QMessageBox::Ok;
+        return defaultButton;
     }
     QMessageBox box(look.icon, QString::fromLatin1(look.caption), PlatformLineBreaks(text), look.buttons, parent);
-    box.setDefaultButton(kind == MessageKind::Question ? QMessageBox::Yes : QMessageBox::Ok);
+    box.setDefaultButton(defaultButton);
     return QMessageBox::StandardButton(box.exec());
+}
+} // namespace
+
+QMessageBox::StandardButton Dialogs::Message(QWidget *parent, MessageKind kind, const QString &text)
+{
+    return showBox(parent, kind, text, kind == MessageKind::Question ? QMessageBox::Yes : QMessageBox::Ok);
 }
 
 bool Dialogs::Ask(QWidget *parent, const QString &text)
 {
     return Message(parent, MessageKind::Question, text) != QMessageBox::No;
+}
+
+bool Dialogs::AskDefaultNo(QWidget *parent, const QString &text)
+{
+    return showBox(parent, MessageKind::Question, text, QMessageBox::No) == QMessageBox::Yes;
+}
+
+Dialogs::Answer Dialogs::AskYesNoCancel(QWidget *parent, const QString &text)
+{
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    if (g_script) {
+        g_script->messages.append({MessageKind::Question, text, QMessageBox::Yes});
+        if (!g_script->answers.isEmpty())
+            answer = g_script->answers.takeFirst();
+    } else {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Conferma"), PlatformLineBreaks(text),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        answer = QMessageBox::StandardButton(box.exec());
+    }
+    switch (answer) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
 }
 
 bool Dialogs::AskOverwriteChangedCard(QWidget *parent)
@@ -109,29 +151,15 @@ void Dialogs::ArchiveError(QWidget *parent, const std::exception *cause)
 
 Dialogs::UnsavedAnswer Dialogs::AskSaveChanges(QWidget *parent)
 {
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
-    if (g_script) {
-        g_script->messages.append({MessageKind::Question, UnsavedChangesText});
-        if (!g_script->answers.isEmpty())
-            answer = g_script->answers.takeFirst();
-    } else {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Conferma"), PlatformLineBreaks(UnsavedChangesText),
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("No"));
-        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::Cancel);
-        answer = QMessageBox::StandardButton(box.exec());
-    }
-    switch (answer) {
-    case QMessageBox::Yes:
+    switch (AskYesNoCancel(parent, UnsavedChangesText)) {
+    case Answer::Yes:
         return UnsavedAnswer::Save;
-    case QMessageBox::No:
+    case Answer::No:
         return UnsavedAnswer::Discard;
-    default:
-        return UnsavedAnswer::Cancel;
+    case Answer::Cancel:
+        break;
     }
+    return UnsavedAnswer::Cancel;
 }
 
 std::optional<QString> Dialogs::Input(QWidget *parent, const QString &caption, const QString &prompt,
@@ -146,8 +174,10 @@ std::optional<QString> Dialogs::Input(QWidget *parent, const QString &caption, c
 
 QString Dialogs::OpenFile(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
 {
-    if (g_script)
+    if (g_script) {
+        g_script->openFilters.append(filter);
         return g_script->openFiles.isEmpty() ? QString() : g_script->openFiles.takeFirst();
+    }
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 

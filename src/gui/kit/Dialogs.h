@@ -35,6 +35,11 @@ bool Ask(QWidget *parent, const QString &text);
 // archive in use by another workstation when the cause says so, else the
 // standard failure.
 void ArchiveError(QWidget *parent, const std::exception *cause = nullptr);
+// A question box whose default button (Enter) is No: true only for Sì.
+bool AskDefaultNo(QWidget *parent, const QString &text);
+// A question box with Sì, No and Annulla (Esc).
+enum class Answer { Yes, No, Cancel };
+Answer AskYesNoCancel(QWidget *parent, const QString &text);
 // A save of a stored card found that another workstation changed the card
 // since it was loaded (question box): true to overwrite those changes with
 // the card on screen, false to load the card as it is now.
@@ -76,6 +81,8 @@ extern const QString CardChangedElsewhereText;
 struct ShownMessage {
     MessageKind kind;
     QString text;
+    // The button Enter presses.
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 struct ShownSaveDialog {
     QString caption;
@@ -100,6 +107,8 @@ public:
     QList<std::optional<QString>> inputs;
     // Files chosen in the next file-open dialogs; default cancel.
     QStringList openFiles;
+    // The file types offered by every file-open dialog shown, in order.
+    QStringList openFilters;
     // Folders chosen in the next folder-choice dialogs; default cancel.
     QStringList chosenFolders;
     // Every file-save dialog shown, in order.

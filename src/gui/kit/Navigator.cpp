@@ -15,6 +15,12 @@ QHash<ScreenId, QPointer<QWidget>> &screens()
     static QHash<ScreenId, QPointer<QWidget>> all;
     return all;
 }
+
+Navigator::HistoryOpener &historyOpener()
+{
+    static Navigator::HistoryOpener opener;
+    return opener;
+}
 } // namespace
 
 void Navigator::Add(ScreenId id, QWidget *screen)
@@ -25,6 +31,18 @@ void Navigator::Add(ScreenId id, QWidget *screen)
 void Navigator::Clear()
 {
     screens().clear();
+}
+
+void Navigator::SetHistoryOpener(HistoryOpener opener)
+{
+    historyOpener() = std::move(opener);
+}
+
+void Navigator::OpenHistory(QWidget *parent, const QString &archivePath, int cardNumber)
+{
+    Q_ASSERT_X(historyOpener(), "Navigator::OpenHistory", "no history window installed");
+    if (historyOpener())
+        historyOpener()(parent, archivePath, cardNumber);
 }
 
 QWidget *Navigator::Screen(ScreenId id)

@@ -2,6 +2,9 @@
 // The screen flow: every screen is created once at start-up and added here
 // under its id; windows move between screens by id and never include each
 // other; what a screen hands another is wired where the screens are made.
+#include <QString>
+#include <functional>
+
 class QWidget;
 
 enum class ScreenId { Login, StartMenu, ChangePassword, Fleet, YearMenu, Register, Statistics };
@@ -14,6 +17,14 @@ void Clear();
 QWidget *Screen(ScreenId id);
 // Shows screen `to` (when present), then hides `from`. True when shown.
 bool GoTo(QWidget *from, ScreenId to);
+
+// The change history window of a stored card, asked for by the card editors.
+// Installed where the screens are made, so the editor kit does not depend on
+// the history window.
+using HistoryOpener = std::function<void(QWidget *parent, const QString &archivePath, int cardNumber)>;
+void SetHistoryOpener(HistoryOpener opener);
+// Opens it over parent and returns once it is closed.
+void OpenHistory(QWidget *parent, const QString &archivePath, int cardNumber);
 
 } // namespace Navigator
 

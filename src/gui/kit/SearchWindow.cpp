@@ -1,8 +1,9 @@
 #include "gui/kit/SearchWindow.h"
 
-#include "core/storage/RecordSearch.h"
+#include "core/lists/RecordSearch.h"
 #include "gui/kit/CardList.h"
 #include "gui/kit/Dialogs.h"
+#include "gui/kit/FormPart.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QLabel>
@@ -13,29 +14,21 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 
-template <class Control>
-Control *SearchWindow::Part(const char *name) const
-{
-    Control *control = findChild<Control *>(QLatin1String(name));
-    Q_ASSERT_X(control, "SearchWindow", name);
-    return control;
-}
-
 void SearchWindow::SetUp(Setup setup)
 {
     m_setup = std::move(setup);
-    m_panels = Part<QStackedWidget>("stkPannelli");
-    m_results = Part<QWidget>("panContainer");
-    m_waiting = Part<QLabel>("lblAttendere");
-    m_progress = Part<QProgressBar>("prgAvanzamento");
-    m_count = Part<QLabel>("lblConta");
-    m_found = Part<QLabel>("lblTrovate");
-    m_findBox = Part<QLineEdit>("txtTrova");
+    m_panels = FormPart<QStackedWidget>(this, "stkPannelli");
+    m_results = FormPart<QWidget>(this, "panContainer");
+    m_waiting = FormPart<QLabel>(this, "lblAttendere");
+    m_progress = FormPart<QProgressBar>(this, "prgAvanzamento");
+    m_count = FormPart<QLabel>(this, "lblConta");
+    m_found = FormPart<QLabel>(this, "lblTrovate");
+    m_findBox = FormPart<QLineEdit>(this, "txtTrova");
 
     // The criteria and the results take the same place, one at a time.
-    m_panels->setCurrentWidget(Part<QWidget>("panAvvio"));
-    m_lines = new CardList(Part<QListView>("lstRecords"), m_findBox, Part<QPushButton>("btnTrova"),
-                           Part<QPushButton>("btnStampa"));
+    m_panels->setCurrentWidget(FormPart<QWidget>(this, "panAvvio"));
+    m_lines = new CardList(FormPart<QListView>(this, "lstRecords"), m_findBox, FormPart<QPushButton>(this, "btnTrova"),
+                           FormPart<QPushButton>(this, "btnStampa"));
     m_lines->printTitle = [this] { return m_setup.printTitle; };
     m_lines->onOpen = [this](int cardNumber) { lstRecordsDblClick(cardNumber); };
 
@@ -56,14 +49,14 @@ void SearchWindow::SetUp(Setup setup)
 
     // The waiting text is on screen from the moment the button goes down,
     // and stays there while the search runs.
-    auto *search = Part<QPushButton>("btnCerca");
+    auto *search = FormPart<QPushButton>(this, "btnCerca");
     connect(search, &QPushButton::pressed, this, [this] {
         m_waiting->show();
         m_waiting->repaint();
     });
     connect(search, &QPushButton::clicked, this, &SearchWindow::btnCercaClick);
-    connect(Part<QPushButton>("btnAnnulla"), &QPushButton::clicked, this, &QDialog::reject);
-    connect(Part<QPushButton>("btnChiudi"), &QPushButton::clicked, this, &QDialog::reject);
+    connect(FormPart<QPushButton>(this, "btnAnnulla"), &QPushButton::clicked, this, &QDialog::reject);
+    connect(FormPart<QPushButton>(this, "btnChiudi"), &QPushButton::clicked, this, &QDialog::reject);
     // However the window closes, the list is emptied and the waiting text hidden.
     connect(this, &QDialog::finished, this, [this] {
         m_lines->Clear();

@@ -1,6 +1,6 @@
 #include "gui/kit/WindowKit.h"
 
-#include "core/storage/TextRules.h"
+#include "core/text/TextRules.h"
 #include "gui/kit/ClickableLabel.h"
 
 #include <QAbstractButton>
@@ -118,6 +118,13 @@ public:
             return !m_tabPasses;
         default:
             break;
+        }
+        // The editing keys of every field (select all, copy, cut, paste,
+        // undo): what they put in still passes the field's digit rule.
+        for (const QKeySequence::StandardKey editing : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                                         QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo}) {
+            if (key->matches(editing))
+                return false;
         }
         const QString text = key->text();
         const bool digit = text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9')

@@ -2,8 +2,9 @@
 #include "ui_TfrmDatiPersonali.h"
 
 #include "core/settings/Settings.h"
-#include "core/storage/Environment.h"
-#include "core/storage/IoError.h"
+#include "core/files/Environment.h"
+#include "core/files/IoError.h"
+#include "core/text/TextRules.h"
 #include "gui/kit/CardList.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"
@@ -80,12 +81,13 @@ void TfrmDatiPersonali::btnAnonimizzaClick()
         Dialogs::Message(this, MessageKind::Warning, QStringLiteral("Attenzione: %1").arg(year.refusal));
         return;
     }
-    if (!Dialogs::Ask(this, QStringLiteral("Anonimizzare l'anno %1 (%2 schede)?\r\n"
+    // Nothing can bring the data back: Enter answers No.
+    if (!Dialogs::AskDefaultNo(this, QStringLiteral("Anonimizzare l'anno %1 (%2)?\r\n"
                                            "Targa, conducente, altre persone a bordo, telefono, tessere e note "
                                            "saranno cancellati per sempre da tutte le schede e dal loro storico; "
                                            "date, orari, operatori, veicolo, merce e destinazione restano.")
                                 .arg(year.year)
-                                .arg(year.cards)))
+                                .arg(CountText(year.cards, QStringLiteral("scheda"), QStringLiteral("schede")))))
         return;
     try {
         int cards = 0;
@@ -94,9 +96,9 @@ void TfrmDatiPersonali::btnAnonimizzaClick()
             cards = AnonymiseYear(year.path, feedback.Progress());
         }
         Dialogs::Message(this, MessageKind::Information,
-                         QStringLiteral("I dati personali dell'anno %1 sono stati cancellati da %2 schede.")
+                         QStringLiteral("I dati personali dell'anno %1 sono stati cancellati da %2.")
                              .arg(year.year)
-                             .arg(cards));
+                             .arg(CountText(cards, QStringLiteral("scheda"), QStringLiteral("schede"))));
     } catch (const IoError &e) {
         Dialogs::ArchiveError(this, &e);
     }

@@ -2,12 +2,13 @@
 #include "ui_TfrmMenuRegistro.h"
 
 #include "gui/register/TfrmDatiPersonali.h"
+#include "core/register/YearArchive.h"
 
 #include "gui/kit/Dialogs.h"
-#include "core/storage/Environment.h"
+#include "core/files/Environment.h"
 #include "gui/help/HelpTopics.h"
 #include "gui/kit/Navigator.h"
-#include "core/storage/TextRules.h"
+#include "core/text/TextRules.h"
 #include "gui/help/TfrmGuida.h"
 #include "gui/kit/WindowKit.h"
 
@@ -63,6 +64,11 @@ void TfrmMenuRegistro::btnApriFattureClick()
     const QString year = ui->txtAnnoFatture->text();
     if (!IsYearText(year)) {
         Dialogs::Message(this, MessageKind::Warning, FourDigits);
+        ui->txtAnnoFatture->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QString unexpected = YearArchive::UnexpectedYearQuestion(year, CurrentDateTime().date());
+    if (!unexpected.isEmpty() && !Dialogs::Ask(this, unexpected)) {
         ui->txtAnnoFatture->setFocus(Qt::OtherFocusReason);
         return;
     }

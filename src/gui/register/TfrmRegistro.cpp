@@ -20,7 +20,7 @@
 #include "core/register/YearArchive.h"
 #include "core/register/FlaggedPlates.h"
 #include "core/register/PlateRecall.h"
-#include "core/storage/PlateRules.h"
+#include "core/register/PlateRules.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -33,7 +33,20 @@ TfrmRegistro::TfrmRegistro(QWidget *parent)
     ui->setupUi(this);
     m_editor.SetPosition(ui->lblPosizione);
     m_editor.SetOnScreen([this] { return RecordFromControls(this, VisitFields); },
-                         [](const VisitRecord &card) { return CheckCardForSave(card); });
+                         [this](const VisitRecord &card) {
+                             if (std::optional<SaveRefusal> refusal = CheckYearTakesCards(ArchivePath()))
+                                 return refusal;
+                             return CheckCardForSave(card);
+                         });
+    m_editor.SetBeforeSave([this] { RefreshProposedEntry(); },
+                           [this](const VisitRecord &card) {
+                               // A stored card keeping its entry date was asked about when saved.
+                               const std::optional<VisitRecord> &stored = m_editor.model.Loaded();
+                               if (m_editor.model.CardNumber() && stored && stored->DataEnt == Trim(card.DataEnt))
+                                   return true;
+                               const QString question = OtherYearQuestion(card.DataEnt, ArchivePath());
+                               return question.isEmpty() || Dialogs::Ask(this, question);
+                           });
     setStyleSheet(QStringLiteral(
         "#TfrmRegistro { background: #EEF2F6; }"
         "#shpTitolo { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1F3A5F, stop:1 #24607A); }"
@@ -272,15 +285,25 @@ void TfrmRegistro::NewCard()
         SetControlText(FieldControl(this, field.name), QString());
     ui->txtDataEnt->setText(TodayText());
     ui->txtOraEnt->setText(NowTimeText());
+    m_proposedEntry = {ui->txtDataEnt->text(), ui->txtOraEnt->text()};
     m_plateLookedUp.clear();
     m_editor.New();
     ui->txtOperatoreEnt->setFocus();
 }
 
+void TfrmRegistro::RefreshProposedEntry()
+{
+    if (m_editor.model.CardNumber() || ui->txtDataEnt->text() != m_proposedEntry.first
+        || ui->txtOraEnt->text() != m_proposedEntry.second)
+        return;
+    ui->txtDataEnt->setText(TodayText());
+    ui->txtOraEnt->setText(NowTimeText());
+    m_proposedEntry = {ui->txtDataEnt->text(), ui->txtOraEnt->text()};
+}
+
 void TfrmRegistro::btnSalvaClick()
 {
-    const VisitRecord card = RecordFromControls(this, VisitFields);
-    m_editor.Save(card, CheckCardForSave(card));
+    m_editor.SaveOnScreen();
 }
 
 void TfrmRegistro::btnGuidaClick()

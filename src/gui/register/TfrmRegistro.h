@@ -6,6 +6,7 @@
 #include "gui/kit/CardEditor.h"
 #include "gui/kit/ScreenWindow.h"
 #include <memory>
+#include <utility>
 
 namespace Ui {
 class TfrmRegistro;
@@ -38,6 +39,9 @@ private:
     void btnNuovoClick();
     void NewCard();
     void btnSalvaClick();
+    // A new card's entry date and time as proposed by Nuovo, left as they
+    // were, become the moment of the save.
+    void RefreshProposedEntry();
     void btnGuidaClick();
     void btnTrovaClick();
     void btnNonUscitiClick();
@@ -69,4 +73,6 @@ private:
     // The plate (normalized) last looked up for the card on screen, so that
     // leaving the field again without changing it asks nothing twice.
     QString m_plateLookedUp;
+    // The entry date and time proposed for the new card.
+    std::pair<QString, QString> m_proposedEntry;
 };
