@@ -1,4 +1,5 @@
 #include "GuideSections.h"
+#include "WindowCamera.h"
 
 #include "gui/help/HelpTopics.h"
 #include "gui/help/TfrmGuida.h"
@@ -15,6 +16,7 @@
 #include "gui/register/TfrmRegistro.h"
 #include "core/register/YearArchive.h"
 #include "core/fleet/FleetArchive.h"
+#include "core/fleet/VehicleDeadlines.h"
 #include "core/settings/Settings.h"
 #include "core/storage/Environment.h"
 #include "gui/register/TfrmEntratiOggi.h"
@@ -32,39 +34,17 @@
 #include "gui/kit/Navigator.h"
 #include "gui/kit/TfrmCalendario.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
 
 namespace {
-const QSize ScreenSize(1280, 800);
+// The windows at the size of a common desktop.
+const WindowCamera Camera{QRect(0, 0, 1280, 800), 50};
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
-}
-
-// A screen as the program shows it, at the size of a common desktop.
+// A screen as the program shows it.
 std::function<QImage()> screen(ScreenId id, std::function<void(QWidget *)> prepare = {})
 {
-    return [id, prepare]() -> QImage {
-        QWidget *window = Navigator::Screen(id);
-        if (!window)
-            return {};
-        window->show();
-        if (window->windowType() != Qt::Dialog)
-            window->resize(ScreenSize);
-        if (prepare)
-            prepare(window);
-        settle();
-        const QImage image = window->grab().toImage();
-        window->hide();
-        return image;
-    };
+    return [id, prepare] { return Camera.ScreenPicture(id, prepare); };
 }
 
 // A dialog opened by its owner screen, as a fresh instance, with what the
@@ -72,20 +52,12 @@ std::function<QImage()> screen(ScreenId id, std::function<void(QWidget *)> prepa
 template <class Dialog, class... Args>
 std::function<QImage()> dialog(ScreenId owner, std::function<void(Dialog &)> prepare = {}, Args... args)
 {
-    return [owner, prepare, args...]() -> QImage {
-        Dialog window(Navigator::Screen(owner), args...);
-        if (prepare)
-            prepare(window);
-        window.show();
-        settle();
-        const QImage image = window.grab().toImage();
-        window.hide();
-        return image;
-    };
+    return [owner, prepare, args...] { return Camera.DialogPicture<Dialog>(owner, prepare, args...); };
 }
 
-// The vehicle whose deadlines the manual shows (card 1 of the sample fleet).
-VehicleRecord sampleVehicle()
+} // namespace
+
+VehicleRecord GuideSampleVehicle()
 {
     VehicleRecord v;
     v.Veicolo = QStringLiteral("Autocarro");
@@ -97,17 +69,41 @@ VehicleRecord sampleVehicle()
     return v;
 }
 
+void WriteGuideSampleFleet()
+{
+    VehicleRecord bus, car;
+    car.Veicolo = QStringLiteral("Autovettura");
+    car.Marca = QStringLiteral("Fiat");
+    car.Modello = QStringLiteral("Panda");
+    car.Targa = QStringLiteral("AB123CD");
+    bus.Veicolo = QStringLiteral("Autobus");
+    bus.Marca = QStringLiteral("Iveco");
+    bus.Modello = QStringLiteral("Crossway");
+    bus.Targa = QStringLiteral("GH789JK");
+    for (VehicleRecord card : {GuideSampleVehicle(), car, bus}) {
+        card.Conducente = QStringLiteral("Mario Rossi");
+        card.Disponibile = AvailableYes;
+        FleetArchive::AppendCard(card);
+    }
+    VehicleDeadlines first;
+    first.Assicurazione = QStringLiteral("30/11/2021");
+    first.Bollo = QStringLiteral("31/01/2022");
+    VehicleDeadlines second;
+    second.Assicurazione = QStringLiteral("10/11/2021");
+    second.Tagliando = QStringLiteral("01/12/2021");
+    VehicleDeadlines third;
+    third.Revisione = QStringLiteral("31/10/2021");
+    const VehicleDeadlines *all[] = {&first, &second, &third};
+    for (int card = 1; card <= 3; ++card)
+        DeadlineFile::StoreIfUnchanged(FleetArchive::Path(), card, std::nullopt, *all[card - 1]);
+}
+
+namespace {
 QStringList paragraphs(const HelpTopic &topic)
 {
     return topic.text.split(QStringLiteral("\r\n\r\n"), Qt::SkipEmptyParts);
 }
 
-void openChart(QWidget *window, const char *kind)
-{
-    window->findChild<QPushButton *>(QLatin1String(kind))->click();
-    window->findChild<QLineEdit *>(QStringLiteral("txtAnno"))->setText(QStringLiteral("2021"));
-    window->findChild<QPushButton *>(QStringLiteral("btnApri"))->click();
-}
 } // namespace
 
 QList<GuideSection> GuideSections()
@@ -291,7 +287,7 @@ QList<GuideSection> GuideSections()
     sections.append(
         {QStringLiteral("Grafico delle statistiche"),
          paragraphs(HelpStatistics()).mid(2),
-         screen(ScreenId::Statistics, [](QWidget *window) { openChart(window, "btnBarre"); }),
+         screen(ScreenId::Statistics, [](QWidget *window) { OpenSampleChart(window, "btnBarre"); }),
          {{QStringLiteral("Visualizza grafico a torta"), QStringLiteral("mostra i dodici mesi come fette di una torta.")},
           {QStringLiteral("Visualizza grafico a barre"), QStringLiteral("mostra i dodici mesi come barre tridimensionali.")},
           {QStringLiteral("Stampa grafico"),
@@ -356,7 +352,7 @@ QList<GuideSection> GuideSections()
     sections.append({QStringLiteral("Scadenze degli automezzi"),
                      deadlines.mid(0, 5),
                      dialog<TfrmScadenze>(ScreenId::Fleet, [](TfrmScadenze &window) { window.Load(); },
-                                          FleetArchive::Path(), 1, sampleVehicle()),
+                                          FleetArchive::Path(), 1, GuideSampleVehicle()),
                      {{QStringLiteral("..."), QStringLiteral("apre il calendario per scegliere la data del campo accanto.")},
                       {QStringLiteral("Accetta"), QStringLiteral("conferma la data di revisione proposta dal programma.")},
                       {QStringLiteral("Salva"),
