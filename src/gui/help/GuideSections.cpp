@@ -34,9 +34,6 @@
 #include "gui/kit/Navigator.h"
 #include "gui/kit/TfrmCalendario.h"
 
-#include <QLineEdit>
-#include <QPushButton>
-
 namespace {
 // The windows at the size of a common desktop.
 const WindowCamera Camera{QRect(0, 0, 1280, 800), 50};
@@ -55,6 +52,10 @@ std::function<QImage()> dialog(ScreenId owner, std::function<void(Dialog &)> pre
     return [owner, prepare, args...] { return Camera.DialogPicture<Dialog>(owner, prepare, args...); };
 }
 
+QStringList paragraphs(const HelpTopic &topic)
+{
+    return topic.text.split(QStringLiteral("\r\n\r\n"), Qt::SkipEmptyParts);
+}
 } // namespace
 
 VehicleRecord GuideSampleVehicle()
@@ -97,14 +98,6 @@ void WriteGuideSampleFleet()
     for (int card = 1; card <= 3; ++card)
         DeadlineFile::StoreIfUnchanged(FleetArchive::Path(), card, std::nullopt, *all[card - 1]);
 }
-
-namespace {
-QStringList paragraphs(const HelpTopic &topic)
-{
-    return topic.text.split(QStringLiteral("\r\n\r\n"), Qt::SkipEmptyParts);
-}
-
-} // namespace
 
 QList<GuideSection> GuideSections()
 {
