@@ -4,6 +4,10 @@
 #include "BenchSupport.h"
 
 #include "varcanto_core.h"
+#include "core/files/FileReads.h"
+#include "core/files/RecordFile.h"
+#include "core/store/ArchiveScan.h"
+#include "core/store/folder/CardCache.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "BenchSqlite.h"
 
-#include "core/storage/ArchiveScan.h"
+#include "core/store/ArchiveScan.h"
 
 #include <QFile>
 #include <cstdio>

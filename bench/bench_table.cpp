@@ -15,6 +15,10 @@
 //                                   (the memory figure, in a process of its own)
 #include "varcanto_core.h"
 #include "varcanto_gui.h"
+#include "core/files/FileReads.h"
+#include "core/files/RecordFile.h"
+#include "core/store/ArchiveScan.h"
+#include "core/store/folder/CardCache.h"
 
 #include "BenchCache.h"
 #include "BenchSqlite.h"

@@ -1,26 +1,24 @@
 #pragma once
-// Everything of Varcanto that needs no window: text rules, code page, record
-// files, the workstation's cache of the archives, the two record kinds and
-// their archives, cipher and password store, identifier checks, the
-// spreadsheet writers (.xls and .xlsx) and the export grids, the change
-// histories, the anonymisation of old years, and backup and restore of the
-// program folder.
-#include "core/storage/Environment.h"
-#include "core/storage/TextRules.h"
-#include "core/storage/Cp1252.h"
-#include "core/storage/AnsiField.h"
-#include "core/storage/RecordLayout.h"
-#include "core/storage/RecordFile.h"
-#include "core/storage/ArchiveScan.h"
-#include "core/storage/FileReads.h"
-#include "core/storage/CardCache.h"
-#include "core/storage/CardScan.h"
-#include "core/storage/SpreadsheetExport.h"
-#include "core/storage/SpreadsheetXlsx.h"
-#include "core/storage/SpreadsheetFile.h"
-#include "core/storage/CardGridModel.h"
-#include "core/storage/ListRules.h"
-#include "core/storage/PlateRules.h"
+// Everything of Varcanto that needs no window, as outside tools call it: the
+// seams (program folder, clock), text rules and code page, text fields and
+// the errors of the data layer, the two record kinds and their archives,
+// the lists and searches, the spreadsheet writers and the export rows, the
+// identifier checks, cipher and password store, settings, flagged plates,
+// plate recall, time inside, fleet deadlines, the change histories, the
+// anonymisation of old years, and backup and restore of the program folder.
+// The data layer's own workings (record files, locks, the scan, the cache of
+// the archives) are not part of it.
+#include "core/files/Environment.h"
+#include "core/files/IoError.h"
+#include "core/text/TextRules.h"
+#include "core/text/Cp1252.h"
+#include "core/text/AnsiField.h"
+#include "core/export/SpreadsheetExport.h"
+#include "core/export/SpreadsheetXlsx.h"
+#include "core/export/SpreadsheetFile.h"
+#include "core/lists/ListRules.h"
+#include "core/lists/RecordSearch.h"
+#include "core/register/PlateRules.h"
 #include "core/register/VisitRecord.h"
 #include "core/register/YearArchive.h"
 #include "core/register/RegisterExport.h"

@@ -1,5 +1,5 @@
 #include "gui/Startup.h"
-#include "core/storage/CardCache.h"
+#include "core/store/folder/CardCache.h"
 
 #include "gui/access/TfrmAvvio.h"
 #include "gui/access/TfrmCambiaPassword.h"

@@ -1,7 +1,7 @@
 // The help, information and credits windows: what the help memo shows, and
 // what their links hand to the shell.
 #include "gui/kit/Dialogs.h"
-#include "core/storage/Environment.h"
+#include "core/files/Environment.h"
 #include "gui/help/HelpTopics.h"
 #include "gui/help/Maker.h"
 #include "gui/Startup.h"

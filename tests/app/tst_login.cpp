@@ -4,7 +4,7 @@
 #include "gui/kit/Dialogs.h"
 #include "gui/help/HelpTopics.h"
 #include "core/access/PasswordStore.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileWrites.h"
 #include "gui/kit/Navigator.h"
 #include "gui/Startup.h"
 #include "gui/access/TfrmAvvio.h"

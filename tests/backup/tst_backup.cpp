@@ -4,10 +4,10 @@
 // copy that looks complete.
 #include "core/backup/Backup.h"
 #include "core/history/CardHistory.h"
-#include "core/storage/FileStamp.h"
+#include "core/files/FileStamp.h"
 #include "core/register/VisitRecord.h"
-#include "core/storage/FileLock.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileLock.h"
+#include "core/files/FileWrites.h"
 
 #include "TestFolder.h"
 

@@ -7,7 +7,7 @@
 #include "core/fleet/FleetArchive.h"
 #include "core/fleet/VehicleRecord.h"
 #include "gui/kit/Dialogs.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileWrites.h"
 
 #include "TestSupport.h"
 

@@ -4,7 +4,7 @@
 // when that one is taken, and only ordinary files copied.
 #include "core/fleet/Attachments.h"
 #include "core/fleet/VehicleRecord.h"
-#include "core/storage/AnsiField.h"
+#include "core/text/AnsiField.h"
 
 #include "TestFolder.h"
 

@@ -4,10 +4,10 @@
 #include "core/fleet/FleetExport.h"
 #include "gui/fleet/TfrmFlotta.h"
 #include "core/fleet/VehicleRecord.h"
-#include "core/storage/SpreadsheetExport.h"
+#include "core/export/SpreadsheetExport.h"
 #include "gui/kit/Dialogs.h"
 
-#include "core/storage/SpreadsheetFile.h"
+#include "core/export/SpreadsheetFile.h"
 
 #include "TestSupport.h"
 #include "XlsxReadBack.h"

@@ -4,12 +4,14 @@
 // start menu's counts, the list of deadlines due and the marks on the
 // available vehicles.
 #include "varcanto_core.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileWrites.h"
 
 #include "TestFolder.h"
 
 #include <QFile>
 #include <QTest>
+#include <QThread>
+#include <thread>
 
 namespace {
 VehicleRecord Vehicle(int k)
@@ -183,6 +185,35 @@ private slots:
         WriteFaults::FailWrite(1, 100);
         QVERIFY_THROWS_EXCEPTION(IoError, DeadlineFile::StoreIfUnchanged(fleet(), 1, std::nullopt, Deadlines(QStringLiteral("01/01/2026"))));
         QCOMPARE(dir->bytes(DeadlineFile::FileName), before);
+    }
+
+    // A fleet put in place of the old one while a save waited for the lock
+    // (a restore from another workstation): the save takes the new fleet's
+    // lock and checks its card against it, not against the fleet moved away.
+    void aSaveThatWaitedFollowsAFleetReplacedMeanwhile()
+    {
+        makeFleet(2);
+        const QByteArray oneCard = dir->bytes(FleetArchive::FileName).left(VehicleRecord::Size);
+        LockHeldElsewhere other(fleet(), 1500);
+        QVERIFY(other.holding());
+        bool refused = false;
+        std::thread saver([&] {
+            try {
+                DeadlineFile::StoreIfUnchanged(fleet(), 2, std::nullopt, Deadlines(QStringLiteral("31/12/2025")));
+            } catch (const IoError &) {
+                refused = true;
+            }
+        });
+        QThread::msleep(300);
+        const bool moved = QFile::rename(fleet(), fleet() + QStringLiteral(".aside"));
+        QFile replacement(fleet());
+        const bool written = replacement.open(QIODevice::WriteOnly) && replacement.write(oneCard) == oneCard.size();
+        replacement.close();
+        saver.join();
+        QVERIFY(moved && written);
+        QVERIFY(other.released());
+        QVERIFY2(refused, "card 2 is not in the fleet put in place");
+        QVERIFY(!QFile::exists(file()));
     }
 
     // A damaged entry reads as no deadlines and is counted; its neighbours

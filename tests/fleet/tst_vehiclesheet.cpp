@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 #include "gui/fleet/TfrmFlotta.h"
 #include "gui/kit/TfrmAnteprima.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileWrites.h"
 
 #include <QDialog>
 #include <QDir>

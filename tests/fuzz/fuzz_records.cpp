@@ -5,8 +5,8 @@
 // file writes what the window showed.
 #include "core/fleet/VehicleRecord.h"
 #include "core/register/VisitRecord.h"
-#include "core/storage/ArchiveScan.h"
-#include "core/storage/TextRules.h"
+#include "core/store/ArchiveScan.h"
+#include "core/text/TextRules.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -12,10 +12,10 @@
 #include "core/register/RegisterLists.h"
 #include "core/register/TransitStatistics.h"
 #include "core/register/VisitRecord.h"
-#include "core/storage/ArchiveScan.h"
-#include "core/storage/CardCache.h"
-#include "core/storage/Cp1252.h"
-#include "core/storage/RecordFile.h"
+#include "core/store/ArchiveScan.h"
+#include "core/store/folder/CardCache.h"
+#include "core/text/Cp1252.h"
+#include "core/files/RecordFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

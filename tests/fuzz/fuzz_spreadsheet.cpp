@@ -4,8 +4,8 @@
 // as the trimmed text it was given (a character no reader can take back, such
 // as a lone surrogate, as U+FFFD). The cells handed to the workbook writer
 // are valid UTF-8 of the trimmed text (what a workbook cannot hold as U+FFFD).
-#include "core/storage/Cp1252.h"
-#include "core/storage/SpreadsheetExport.h"
+#include "core/text/Cp1252.h"
+#include "core/export/SpreadsheetExport.h"
 
 #include <QStringDecoder>
 

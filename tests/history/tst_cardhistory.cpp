@@ -1,6 +1,8 @@
 #include "varcanto_core.h"
 
-#include "core/storage/FileWrites.h"
+#include "core/files/RecordFile.h"
+
+#include "core/files/FileWrites.h"
 
 #include "TestFolder.h"
 

@@ -3,10 +3,10 @@
 #include "gui/register/TfrmRegistro.h"
 #include "core/register/VisitRecord.h"
 #include "gui/kit/CardList.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileWrites.h"
 
-#include "core/storage/FileWrites.h"
-#include "core/storage/SpreadsheetFile.h"
+#include "core/files/FileWrites.h"
+#include "core/export/SpreadsheetFile.h"
 #include "gui/kit/SpreadsheetDialogue.h"
 
 #include "TestSupport.h"

@@ -1,5 +1,5 @@
 #include "core/register/FlaggedPlates.h"
-#include "core/storage/IoError.h"
+#include "core/files/IoError.h"
 
 #include "TestFolder.h"
 

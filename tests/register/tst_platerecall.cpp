@@ -1,8 +1,8 @@
 #include "core/fleet/FleetArchive.h"
 #include "core/register/PlateRecall.h"
 #include "core/register/VisitRecord.h"
-#include "core/storage/ArchiveScan.h"
-#include "core/storage/PlateRules.h"
+#include "core/store/ArchiveScan.h"
+#include "core/register/PlateRules.h"
 
 #include "TestFolder.h"
 

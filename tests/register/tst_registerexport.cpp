@@ -1,6 +1,6 @@
 #include "core/register/RegisterExport.h"
 #include "core/register/VisitRecord.h"
-#include "core/storage/IoError.h"
+#include "core/files/IoError.h"
 
 #include "TestFolder.h"
 

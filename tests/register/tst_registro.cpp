@@ -9,7 +9,7 @@
 #include "core/register/YearArchive.h"
 #include "core/register/VisitRecord.h"
 #include "core/fleet/FleetArchive.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileWrites.h"
 
 #include "TestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "gui/help/HelpTopics.h"
 #include "gui/Startup.h"
 #include "core/register/TransitStatistics.h"
-#include "core/storage/IoError.h"
+#include "core/files/IoError.h"
 #include "gui/kit/Chart3D.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/Navigator.h"

@@ -12,9 +12,9 @@
 #include "core/register/TransitStatistics.h"
 #include "core/register/VisitRecord.h"
 #include "core/register/YearAnonymisation.h"
-#include "core/storage/CardCache.h"
-#include "core/storage/FileReads.h"
-#include "core/storage/RecordFile.h"
+#include "core/store/folder/CardCache.h"
+#include "core/files/FileReads.h"
+#include "core/files/RecordFile.h"
 
 #include "TestFolder.h"
 

@@ -4,7 +4,7 @@
 #include "core/fleet/VehicleRecord.h"
 #include "core/register/VisitRecord.h"
 #include "core/register/YearArchive.h"
-#include "core/storage/CardEditorModel.h"
+#include "core/store/CardEditorModel.h"
 
 #include "TestFolder.h"
 

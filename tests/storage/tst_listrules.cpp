@@ -1,4 +1,4 @@
-#include "core/storage/ListRules.h"
+#include "core/lists/ListRules.h"
 
 #include <QTest>
 

@@ -6,7 +6,7 @@
 
 #include "core/fleet/VehicleRecord.h"
 #include "core/register/VisitRecord.h"
-#include "core/storage/ArchiveScan.h"
+#include "core/store/ArchiveScan.h"
 
 #include <QCoreApplication>
 #include <QHash>

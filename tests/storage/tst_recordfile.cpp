@@ -1,7 +1,9 @@
 #include "varcanto_core.h"
 
-#include "core/storage/FileWrites.h"
-#include "core/storage/StorageEvents.h"
+#include "core/files/RecordFile.h"
+
+#include "core/files/FileWrites.h"
+#include "core/files/StorageEvents.h"
 
 #include "TestFolder.h"
 

@@ -1,8 +1,8 @@
-#include "core/storage/SpreadsheetExport.h"
-#include "core/storage/Cp1252.h"
-#include "core/storage/IoError.h"
-#include "core/storage/SpreadsheetFile.h"
-#include "core/storage/SpreadsheetXlsx.h"
+#include "core/export/SpreadsheetExport.h"
+#include "core/text/Cp1252.h"
+#include "core/files/IoError.h"
+#include "core/export/SpreadsheetFile.h"
+#include "core/export/SpreadsheetXlsx.h"
 
 #include "TestFolder.h"
 #include "XlsxReadBack.h"

@@ -7,9 +7,9 @@
 
 #include "core/fleet/Attachments.h"
 #include "core/register/RegisterCard.h"
-#include "core/storage/FileWrites.h"
-#include "core/storage/SpreadsheetExport.h"
-#include "core/storage/SpreadsheetXlsx.h"
+#include "core/files/FileWrites.h"
+#include "core/export/SpreadsheetExport.h"
+#include "core/export/SpreadsheetXlsx.h"
 
 #include "TestFolder.h"
 

@@ -1,8 +1,8 @@
 #include "TestFolder.h"
 
-#include "core/storage/CardCache.h"
-#include "core/storage/Environment.h"
-#include "core/storage/FileLock.h"
+#include "core/store/folder/CardCache.h"
+#include "core/files/Environment.h"
+#include "core/files/FileLock.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -22,8 +22,8 @@
 #include "core/history/CardHistory.h"
 #include "core/register/FlaggedPlates.h"
 #include "core/register/VisitRecord.h"
-#include "core/storage/ArchiveScan.h"
-#include "core/storage/RecordFile.h"
+#include "core/store/ArchiveScan.h"
+#include "core/files/RecordFile.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

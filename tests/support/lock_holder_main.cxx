@@ -3,8 +3,8 @@
 // milliseconds (until killed when none are given), then releases it and ends.
 //
 //   lock_holder <archive> [milliseconds]
-#include "core/storage/FileLock.h"
-#include "core/storage/IoError.h"
+#include "core/files/FileLock.h"
+#include "core/files/IoError.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "core/fleet/VehicleRecord.h"
 #include "core/register/VisitRecord.h"
 #include "core/register/YearArchive.h"
-#include "core/storage/FileWrites.h"
+#include "core/files/FileWrites.h"
 #include "gui/Startup.h"
 #include "gui/fleet/TfrmFlotta.h"
 #include "gui/register/TfrmRegistro.h"

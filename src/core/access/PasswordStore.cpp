@@ -1,9 +1,9 @@
 #include "core/access/PasswordStore.h"
 
 #include "core/access/Crypt.h"
-#include "core/storage/Environment.h"
-#include "core/storage/FileWrites.h"
-#include "core/storage/TextRules.h"
+#include "core/files/Environment.h"
+#include "core/files/FileWrites.h"
+#include "core/text/TextRules.h"
 
 #include <QFile>
 #include <QSaveFile>

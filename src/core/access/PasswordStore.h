@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 #include <stdexcept>
+#include "core/files/FolderCatalogue.h"
 
 class StoreError : public std::runtime_error
 {
@@ -12,7 +13,7 @@ public:
 };
 
 namespace PasswordStore {
-inline constexpr const char *FileName = "unins000.dll";
+inline constexpr const char *FileName = FolderCatalogue::PasswordStoreFile;
 QString Path();
 // The stored value; empty when the file, the section or the key is missing.
 // Raises StoreError when the file exists but cannot be read.

@@ -5,11 +5,11 @@
 #include "core/fleet/VehicleDeadlines.h"
 #include "core/register/FlaggedPlates.h"
 #include "core/settings/Settings.h"
-#include "core/storage/Environment.h"
-#include "core/storage/FileLock.h"
-#include "core/storage/FileStamp.h"
-#include "core/storage/FileWrites.h"
-#include "core/storage/TextRules.h"
+#include "core/files/Environment.h"
+#include "core/files/FileLock.h"
+#include "core/files/FileStamp.h"
+#include "core/files/FileWrites.h"
+#include "core/text/TextRules.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -30,8 +30,8 @@
 namespace {
 constexpr qint64 BlockBytes = qint64(1) << 20;
 constexpr int MaxSuffix = 1000;
-const QString HistoryEnding = QStringLiteral(".storico");
-const QString TailMark = QStringLiteral(".coda_");
+const QString HistoryEnding = QLatin1String(FolderCatalogue::HistoryEnding);
+const QString TailMark = QLatin1String(FolderCatalogue::TailMark);
 
 QString latin(const char *text)
 {
@@ -45,8 +45,7 @@ QString attachments()
 
 bool isYearArchive(const QString &name)
 {
-    static const QRegularExpression year(QStringLiteral("^[0-9]{4}\\.vis$"));
-    return year.match(name).hasMatch();
+    return FolderCatalogue::YearOfFileName(name) > 0;
 }
 
 bool isArchive(const QString &name)

@@ -18,7 +18,7 @@
 // A restore checks the copy against its manifest, moves the current data
 // files into "Varcanto_prima_del_ripristino_<yyyy-MM-dd_HHmm>" in the
 // program folder, and puts the copy's files in their place.
-#include "core/storage/IoError.h"
+#include "core/files/IoError.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -26,16 +26,17 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include "core/files/FolderCatalogue.h"
 
 namespace Backup {
 inline constexpr const char *ManifestName = "MANIFEST.sha256";
 inline constexpr const char *CopyPrefix = "Varcanto_copia_";
 inline constexpr const char *AsidePrefix = "Varcanto_prima_del_ripristino_";
-inline constexpr const char *AttachmentsFolder = "Documenti_Allegati";
+inline constexpr const char *AttachmentsFolder = FolderCatalogue::AttachmentsFolder;
 // Where the program folder keeps the moment of its last backup (and the
 // copy's path): one line "yyyy-MM-dd HH:mm:ss<TAB>path". It is no data file:
 // a restore leaves it as it is.
-inline constexpr const char *LastBackupFileName = "Ultima_Copia_Sicurezza.txt";
+inline constexpr const char *LastBackupFileName = FolderCatalogue::LastBackupFile;
 } // namespace Backup
 
 // The progress of a long copy or check: bytes handled out of the total.

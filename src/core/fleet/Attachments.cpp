@@ -1,11 +1,11 @@
 #include "core/fleet/Attachments.h"
 
 #include "core/fleet/VehicleRecord.h"
-#include "core/storage/ArchiveScan.h"
-#include "core/storage/Cp1252.h"
-#include "core/storage/Environment.h"
-#include "core/storage/FileWrites.h"
-#include "core/storage/TextRules.h"
+#include "core/store/ArchiveScan.h"
+#include "core/text/Cp1252.h"
+#include "core/files/Environment.h"
+#include "core/files/FileWrites.h"
+#include "core/text/TextRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "core/files/FolderCatalogue.h"
 #endif
 
 namespace {
@@ -113,7 +114,7 @@ QString fitted(const QString &stem, const QString &suffix, const QString &extens
 
 QString AttachmentsFolder()
 {
-    return ProgramFolder() + QStringLiteral("Documenti_Allegati/");
+    return ProgramFolder() + QLatin1String(FolderCatalogue::AttachmentsFolder) + QLatin1Char('/');
 }
 
 QString AttachmentPath(const QString &name)

@@ -2,7 +2,7 @@
 // The documents attached to vehicle cards: one flat folder
 // "Documenti_Allegati" in the program folder, shared by every vehicle; a
 // card keeps only the bare names of its (up to three) documents.
-#include "core/storage/IoError.h"
+#include "core/files/IoError.h"
 
 #include <QString>
 #include <array>

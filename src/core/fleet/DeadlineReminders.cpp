@@ -1,9 +1,9 @@
 #include "core/fleet/DeadlineReminders.h"
 
 #include "core/fleet/VehicleRecord.h"
-#include "core/storage/ArchiveScan.h"
-#include "core/storage/RecordFile.h"
-#include "core/storage/TextRules.h"
+#include "core/store/ArchiveScan.h"
+#include "core/files/RecordFile.h"
+#include "core/text/TextRules.h"
 
 #include <QHash>
 #include <algorithm>

@@ -4,8 +4,8 @@
 // those deadlines with their vehicles (the "Scadenze automezzi" window, its
 // print and its spreadsheet), and the available vehicles that may not go out.
 #include "core/fleet/VehicleDeadlines.h"
-#include "core/storage/ListRules.h"
-#include "core/storage/SpreadsheetExport.h"
+#include "core/lists/ListRules.h"
+#include "core/export/SpreadsheetExport.h"
 
 #include <QDate>
 #include <QList>

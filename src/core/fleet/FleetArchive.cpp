@@ -1,6 +1,6 @@
 #include "core/fleet/FleetArchive.h"
 
-#include "core/storage/Environment.h"
+#include "core/files/Environment.h"
 
 QString FleetArchive::Path()
 {

@@ -2,12 +2,13 @@
 // The archive of the company fleet: "Flotta_Automezzi.pro" in the program
 // folder, one VehicleRecord per vehicle (see CardArchive).
 #include "core/fleet/VehicleRecord.h"
-#include "core/storage/CardArchive.h"
+#include "core/store/CardArchive.h"
 
 #include <QString>
+#include "core/files/FolderCatalogue.h"
 
 namespace FleetArchive {
-inline constexpr const char *FileName = "Flotta_Automezzi.pro";
+inline constexpr const char *FileName = FolderCatalogue::FleetFile;
 QString Path();
 // The fleet archive as a card archive (the path of another copy for tests and tools).
 inline CardArchive<VehicleRecord> At(const QString &path = Path())

@@ -2,9 +2,9 @@
 // The fleet's spreadsheet export: the file, the worksheet, the 25 columns
 // written, the rows of the archive, and the grid of the export window (the
 // card number, then the same 25 columns, two of them open to corrections).
-#include "core/storage/ArchiveScan.h"
-#include "core/storage/CardGridModel.h"
-#include "core/storage/SpreadsheetExport.h"
+#include "core/store/ArchiveScan.h"
+#include "core/export/CardGridModel.h"
+#include "core/export/SpreadsheetExport.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "core/fleet/FleetArchive.h"
 #include "core/fleet/VehicleRecord.h"
-#include "core/storage/RecordSearch.h"
+#include "core/lists/RecordSearch.h"
 
 namespace {
 constexpr auto &Marca = FieldNamed(VehicleFields, "Marca");

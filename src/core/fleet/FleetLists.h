@@ -4,8 +4,8 @@
 // the workstation's cache, brought up to date first), decoding only the
 // fields they need, build one line per vehicle (the same layout for both)
 // and sort once.
-#include "core/storage/CardScan.h"
-#include "core/storage/ListRules.h"
+#include "core/lists/ListScan.h"
+#include "core/lists/ListRules.h"
 
 #include <QString>
 

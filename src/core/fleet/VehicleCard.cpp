@@ -1,7 +1,7 @@
 #include "core/fleet/VehicleCard.h"
 
 #include "core/fleet/FleetArchive.h"
-#include "core/storage/TextRules.h"
+#include "core/text/TextRules.h"
 
 std::optional<SaveRefusal> CheckVehicleForSave(const VehicleRecord &card)
 {

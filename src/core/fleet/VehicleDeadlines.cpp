@@ -1,11 +1,11 @@
 #include "core/fleet/VehicleDeadlines.h"
 
 #include "core/fleet/VehicleRecord.h"
-#include "core/storage/ArchiveScan.h"
-#include "core/storage/FileLock.h"
-#include "core/storage/IoError.h"
-#include "core/storage/RecordFile.h"
-#include "core/storage/TextRules.h"
+#include "core/store/ArchiveScan.h"
+#include "core/files/FileLock.h"
+#include "core/files/IoError.h"
+#include "core/files/RecordFile.h"
+#include "core/text/TextRules.h"
 
 #include <QFile>
 #include <QDir>
@@ -256,21 +256,16 @@ DeadlineEntry DeadlineFile::Read(const QString &fleetPath, int cardNumber)
     return DecodeDeadlines(bytes.constData());
 }
 
-std::optional<VehicleDeadlines> DeadlineFile::StoreIfUnchanged(const QString &fleetPath, int cardNumber,
-                                                               const std::optional<VehicleDeadlines> &expected,
-                                                               const VehicleDeadlines &deadlines)
+namespace {
+// The store of a card's deadlines, holding the fleet's lock.
+std::optional<VehicleDeadlines> storeLocked(const QFile &fleet, const QString &fleetPath, int cardNumber,
+                                            const std::optional<VehicleDeadlines> &expected,
+                                            const VehicleDeadlines &deadlines)
 {
-    // The fleet archive's lock, held by this one handle: nothing here opens
-    // the fleet archive a second time (closing a second handle would let go
-    // of the lock on some systems).
-    QFile fleet(fleetPath);
-    if (!fleet.exists() || !fleet.open(QIODevice::ReadWrite))
-        throw IoError(QStringLiteral("cannot open %1: %2").arg(fleetPath, fleet.errorString()));
-    FileLock lock(fleet);
     if (cardNumber < 1 || fleet.size() / VehicleRecord::Size < cardNumber)
         throw IoError(QStringLiteral("no card %1 in %2").arg(cardNumber).arg(fleetPath));
 
-    RecordFile file(PathFor(fleetPath), VehicleDeadlines::Size);
+    RecordFile file(DeadlineFile::PathFor(fleetPath), VehicleDeadlines::Size);
     const int count = file.count();
     const int index = cardNumber - 1;
     if (expected && index < count) {
@@ -296,8 +291,27 @@ std::optional<VehicleDeadlines> DeadlineFile::StoreIfUnchanged(const QString &fl
     file.seek(index);
     file.write(deadlines.toBytes());
     file.close();
-    fleet.close();
     return std::nullopt;
+}
+} // namespace
+
+std::optional<VehicleDeadlines> DeadlineFile::StoreIfUnchanged(const QString &fleetPath, int cardNumber,
+                                                               const std::optional<VehicleDeadlines> &expected,
+                                                               const VehicleDeadlines &deadlines)
+{
+    // The fleet archive's lock, held by this one handle: nothing here opens
+    // the fleet archive a second time (closing a second handle would let go
+    // of the lock on some systems).
+    QFile fleet(fleetPath);
+    const auto open = [&fleet, &fleetPath] {
+        fleet.close();
+        if (!fleet.exists() || !fleet.open(QIODevice::ReadWrite))
+            throw IoError(QStringLiteral("cannot open %1: %2").arg(fleetPath, fleet.errorString()));
+    };
+    open();
+    return UnderNamedLock(fleet, open, [&]() -> std::optional<VehicleDeadlines> {
+        return storeLocked(fleet, fleetPath, cardNumber, expected, deadlines);
+    });
 }
 
 void DeadlineFile::ForEachEntry(const QString &fleetPath,

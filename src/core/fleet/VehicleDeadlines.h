@@ -11,13 +11,14 @@
 // workstation is never lost unseen. An entry of zeros holds no deadlines; an
 // entry whose check value or dates do not read back is damaged and reads as
 // no deadlines.
-#include "core/storage/RecordLayout.h"
+#include "core/store/RecordLayout.h"
 
 #include <QDate>
 #include <QString>
 #include <array>
 #include <functional>
 #include <optional>
+#include "core/files/FolderCatalogue.h"
 
 struct VehicleDeadlines {
     static constexpr int Size = 362;
@@ -92,7 +93,7 @@ struct DeadlineRefusal {
 std::optional<DeadlineRefusal> CheckDeadlinesForSave(const VehicleDeadlines &deadlines);
 
 namespace DeadlineFile {
-inline constexpr const char *FileName = "Scadenze_Automezzi.dat";
+inline constexpr const char *FileName = FolderCatalogue::DeadlinesFile;
 // The deadlines file beside the fleet archive at fleetPath.
 QString PathFor(const QString &fleetPath);
 

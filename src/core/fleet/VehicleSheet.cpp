@@ -1,6 +1,6 @@
 #include "core/fleet/VehicleSheet.h"
 
-#include "core/storage/TextRules.h"
+#include "core/text/TextRules.h"
 
 QList<SheetRow> VehicleSheetRows(const VehicleRecord &c)
 {

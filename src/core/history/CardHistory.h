@@ -1,110 +1,16 @@
 #pragma once
-// The change history of an archive: "<archive>.storico" beside it, one entry
-// per card written (a new card, a card changed), appended in the same locked
-// step as the card itself. A text file in UTF-8, one entry per line, fields
-// separated by tabs:
-//
-//   date  time  workstation  user  card  kind  [label  old  new]...  hash
-//
-// date yyyy-MM-dd, time hh:mm:ss; kind "nuova", "modifica",
-// "anonimizzazione" or "modifiche senza storico" (card 0: the archive was
-// written by a copy that keeps no history since the entry before); for each
-// field a new card fills or a change alters, its label with the value before
-// and after. In values a backslash is written
-// "\\", a tab "\t", a line feed "\n", a carriage return "\r". The hash is
-// the SHA-256 (lower-case hex) of the previous entry's hash (64 zeros for
-// the first entry) followed by the entry's own text up to the tab before the
-// hash: an entry edited, removed or moved no longer chains with the one
-// before it, and is found at that entry.
-#include <QByteArray>
-#include <QByteArrayView>
-#include <QDateTime>
+// What is shown of the change history of an archive: the entries of a card,
+// the lines of the history window, the check that the chain of entries
+// holds. The entries themselves are written with each card by the data
+// layer (HistoryLines.h, HistoryFile.h).
+#include "core/lists/ListRules.h"
+#include "core/store/folder/HistoryFile.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
 
-#include "core/storage/ListRules.h"
-
-struct HistoryChange {
-    QString label;
-    QString before;
-    QString after;
-    bool operator==(const HistoryChange &) const = default;
-};
-
-struct HistoryEntry {
-    QDateTime when;
-    QString workstation;
-    QString user;
-    int cardNumber = 0; // 0: the whole archive (an anonymisation)
-    QString kind;
-    QList<HistoryChange> changes;
-    QString hash;
-};
-
 namespace CardHistory {
-inline constexpr const char *NewCard = "nuova";
-inline constexpr const char *ChangedCard = "modifica";
-inline constexpr const char *Anonymised = "anonimizzazione";
-// Found by a save before its own entry: the archive had been written since
-// the entry before by a copy of the program that keeps no history (card 0:
-// which cards is not known).
-inline constexpr const char *WrittenWithout = "modifiche senza storico";
-// The hash the first entry of a chain follows.
-QString ChainStart();
-
-// The entry's line without its hash and line feed.
-QByteArray EntryText(const HistoryEntry &entry);
-// The hash of an entry whose text is text, following previousHash.
-QString ChainHash(const QString &previousHash, const QByteArray &text);
-// The line of entry (line feed included) chained to previousHash; the
-// entry's hash is set.
-QByteArray ChainedLine(HistoryEntry &entry, const QString &previousHash);
-// One line (without its line feed) read back; false when it is not an entry.
-bool ParseLine(const QByteArray &line, HistoryEntry &entry);
-// What a reader that follows the history as it grows needs of a line (the
-// cache of an archive): its card, its kind and its hash, and the text the
-// hash chains, read without decoding the rest. False when the line does not
-// hold them as an entry does.
-struct EntryHead {
-    int cardNumber = 0;
-    QByteArrayView kind; // as written (kinds need no escapes)
-    QByteArrayView hash;
-    QByteArrayView text; // the line up to the tab before its hash
-};
-bool ParseHead(QByteArrayView line, EntryHead &head);
-
-// The labels of the fields of a record of recordSize bytes (a card of the
-// register or of the fleet), with where each lies; empty for another size.
-struct LabelledField {
-    const char *label; // UTF-8
-    int offset;
-    int capacity;
-};
-const QList<LabelledField> &FieldsOf(int recordSize);
-// What a write of after over before (empty: a new card) changes: every
-// field a new card fills, every field a change alters.
-QList<HistoryChange> Changes(int recordSize, const QByteArray &before, const QByteArray &after);
-
-// An entry of now, this workstation and this user.
-HistoryEntry EntryNow(int cardNumber, const QString &kind, QList<HistoryChange> changes);
-
-// Appends entry to the history of archivePath, chained to its last entry;
-// the entry's hash is set. Must run under the archive's lock. IoError (or
-// DiskFull) when it cannot be written; a line written in part is taken back.
-void Append(const QString &archivePath, HistoryEntry &entry);
-
-// The hash of the last entry of the history of archivePath (ChainStart()
-// when there is none).
-QString LastHash(const QString &archivePath);
-
-// Walks the entries of the history of archivePath in file order: visit gets
-// each entry (line is its 1-based number) and whether it still chains with
-// the one before. A missing history has no entries; IoError when it cannot
-// be read.
-using EntryVisitor = std::function<void(int line, const HistoryEntry &entry, bool chains)>;
-void Walk(const QString &archivePath, const EntryVisitor &visit);
-
 // The entries of card cardNumber, and those of the whole archive, newest
 // first, and the first entry of the file that does not chain (0: none).
 struct CardEntries {
@@ -120,13 +26,12 @@ QList<ListLine> Lines(const QList<HistoryEntry> &entries, int cardNumber);
 QString AlteredText(int firstAltered);
 } // namespace CardHistory
 
-// The history file of an archive.
-QString HistoryPath(const QString &archivePath);
 // 0 while every entry of the archive's history chains, else the 1-based
 // number of the first entry that does not.
 int FirstAlteredHistoryEntry(const QString &archivePath);
-// Writes a card and its history entry in one step under the archive's lock:
-// appended when cardNumber is 0, else card cardNumber rewritten. When the
+// Writes a card of recordSize bytes (a card of the register or of the fleet)
+// and its history entry in one step under the archive's lock: appended when
+// cardNumber is 0, else card cardNumber rewritten. When the
 // entry cannot be written the card is put back as it was and IoError
 // raised. Returns the card number.
 int WriteCardWithHistory(const QString &archivePath, int recordSize, int cardNumber, const QByteArray &record);

@@ -1,11 +1,11 @@
 #include "core/register/FlaggedPlates.h"
 
-#include "core/storage/Environment.h"
-#include "core/storage/FileLock.h"
-#include "core/storage/FileWrites.h"
-#include "core/storage/IoError.h"
-#include "core/storage/PlateRules.h"
-#include "core/storage/TextRules.h"
+#include "core/files/Environment.h"
+#include "core/files/FileLock.h"
+#include "core/files/FileWrites.h"
+#include "core/files/IoError.h"
+#include "core/register/PlateRules.h"
+#include "core/text/TextRules.h"
 
 #include <QFile>
 #include <QDir>

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include "core/files/FolderCatalogue.h"
 
 struct FlaggedPlate {
     QString plate;  // as typed, trimmed, in capitals
@@ -19,10 +20,10 @@ struct FlaggedPlate {
 };
 
 namespace FlaggedPlates {
-inline constexpr const char *FileName = "Targhe_Segnalate.txt";
+inline constexpr const char *FileName = FolderCatalogue::FlaggedPlatesFile;
 // The lock taken around every change (a file of its own, since the list is
 // replaced by a new file and a lock on the old one would not hold).
-inline constexpr const char *LockName = "Targhe_Segnalate.lck";
+inline constexpr const char *LockName = FolderCatalogue::FlaggedPlatesLock;
 QString Path();
 // The lock file of the list at path (LockName beside it).
 QString LockPath(const QString &path = Path());

@@ -1,12 +1,11 @@
 #include "core/register/PlateRecall.h"
 
 #include "core/register/YearArchive.h"
-#include "core/storage/CardScan.h"
-#include "core/storage/PlateRules.h"
-#include "core/storage/TextRules.h"
+#include "core/store/DataSource.h"
+#include "core/store/folder/CardScan.h"
+#include "core/register/PlateRules.h"
+#include "core/text/TextRules.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 constexpr auto &Targa = FieldNamed(VisitFields, "Targa");
@@ -16,13 +15,7 @@ constexpr auto &FleetTarga = FieldNamed(VehicleFields, "Targa");
 
 QString PreviousYearPath(const QString &yearPath)
 {
-    const QFileInfo info(yearPath);
-    if (info.suffix() != QLatin1String(YearArchive::Extension + 1) || !IsYearText(info.completeBaseName()))
-        return {};
-    const int year = info.completeBaseName().toInt();
-    if (year <= 1000)
-        return {};
-    return info.dir().filePath(QString::number(year - 1) + QLatin1String(YearArchive::Extension));
+    return FolderCatalogue::PreviousYearPathOf(yearPath);
 }
 
 PlateRecall RecallPlate(const QString &yearPath, const QString &plate)
@@ -44,7 +37,7 @@ PlateRecall RecallPlate(const QString &yearPath, const QString &plate)
         return recall;
 
     const QString previous = PreviousYearPath(yearPath);
-    if (previous.isEmpty() || !QFileInfo(previous).isFile())
+    if (previous.isEmpty() || !CurrentDataSource().Archive(previous, VisitLayout())->Exists())
         return recall;
     std::optional<RecalledCard> before;
     try {
@@ -64,7 +57,7 @@ PlateRecall RecallPlate(const QString &yearPath, const QString &plate)
 std::optional<VehicleRecord> FleetVehicleWithPlate(const QString &fleetPath, const QString &plate)
 {
     const PlateMatcher matcher(plate);
-    if (matcher.IsEmpty() || !QFileInfo(fleetPath).isFile())
+    if (matcher.IsEmpty() || !CurrentDataSource().Archive(fleetPath, VehicleLayout())->Exists())
         return std::nullopt;
     std::optional<VehicleRecord> found;
     try {

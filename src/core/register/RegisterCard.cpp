@@ -1,6 +1,6 @@
 #include "core/register/RegisterCard.h"
 
-#include "core/storage/TextRules.h"
+#include "core/text/TextRules.h"
 
 namespace {
 const QString ValidDateHint = QStringLiteral(

@@ -2,7 +2,7 @@
 // The rule of the register card editor that needs no window: the checks a
 // card must pass before it is saved.
 #include "core/register/VisitRecord.h"
-#include "core/storage/CardEditorModel.h"
+#include "core/store/CardEditorModel.h"
 
 #include <QString>
 #include <optional>

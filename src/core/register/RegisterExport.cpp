@@ -1,7 +1,7 @@
 #include "core/register/RegisterExport.h"
 
 #include "core/register/VisitRecord.h"
-#include "core/storage/ArchiveScan.h"
+#include "core/store/ArchiveScan.h"
 
 QList<SpreadsheetColumn> RegisterExportColumns()
 {

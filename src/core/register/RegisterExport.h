@@ -2,8 +2,8 @@
 // The register's spreadsheet export: the file, the worksheet, the columns
 // written (headings and widths of their own, not the grid's), the rows of an
 // archive, and the grid of the export window.
-#include "core/storage/CardGridModel.h"
-#include "core/storage/SpreadsheetExport.h"
+#include "core/export/CardGridModel.h"
+#include "core/export/SpreadsheetExport.h"
 
 #include <QList>
 #include <QString>

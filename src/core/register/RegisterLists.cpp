@@ -1,9 +1,9 @@
 #include "core/register/RegisterLists.h"
 
 #include "core/register/VisitRecord.h"
-#include "core/storage/Cp1252.h"
-#include "core/storage/ListRules.h"
-#include "core/storage/RecordSearch.h"
+#include "core/text/Cp1252.h"
+#include "core/lists/ListRules.h"
+#include "core/lists/RecordSearch.h"
 
 #include <QByteArray>
 

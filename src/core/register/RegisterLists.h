@@ -5,8 +5,8 @@
 // of the archive (from the workstation's cache, brought up to date first),
 // decoding only the fields it needs, then sorted once. A card comes as raw
 // record bytes or as the cache's copy (CachedCard); both read alike.
-#include "core/storage/CardScan.h"
-#include "core/storage/ListRules.h"
+#include "core/lists/ListScan.h"
+#include "core/lists/ListRules.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "core/register/RegisterLists.h"
 #include "core/register/VisitRecord.h"
-#include "core/storage/TextRules.h"
+#include "core/text/TextRules.h"
 
 namespace {
 constexpr auto &DataEnt = FieldNamed(VisitFields, "DataEnt");

@@ -2,8 +2,8 @@
 // How long a vehicle not yet left has been inside, and whether it has stayed
 // longer than the limit: the end of each line of the list of the vehicles
 // not yet left, and the summary above it.
-#include "core/storage/ArchiveScan.h"
-#include "core/storage/ListRules.h"
+#include "core/store/ArchiveScan.h"
+#include "core/lists/ListRules.h"
 
 #include <QDateTime>
 #include <optional>

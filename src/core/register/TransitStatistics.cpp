@@ -1,8 +1,8 @@
 #include "core/register/TransitStatistics.h"
 
 #include "core/register/VisitRecord.h"
-#include "core/storage/Cp1252.h"
-#include "core/storage/TextRules.h"
+#include "core/text/Cp1252.h"
+#include "core/text/TextRules.h"
 
 namespace {
 constexpr const FieldSpec<VisitRecord> &EntryDate = FieldNamed(VisitFields, "DataEnt");

@@ -1,6 +1,6 @@
 #pragma once
 // One card of the gate register: one vehicle transit, entry and exit.
-#include "core/storage/RecordLayout.h"
+#include "core/store/RecordLayout.h"
 
 #include <QString>
 
@@ -11,28 +11,30 @@ struct VisitRecord {
         Foglio, Tessere, Luogo, TelCel, Note, DataUsc, OraUsc, OperatoreUsc;
 
     static VisitRecord fromBytes(const QByteArray &bytes);
+    // The layout of the kind, as the archive and its history read it.
+    static const CardLayout &Layout();
     QByteArray toBytes() const;
     bool operator==(const VisitRecord &) const = default;
 };
 
 // The sixteen fields in file order.
 inline constexpr std::array<FieldSpec<VisitRecord>, 16> VisitFields = {{
-    {"DataEnt", 10, 0, &VisitRecord::DataEnt},
-    {"OraEnt", 5, 11, &VisitRecord::OraEnt},
-    {"OperatoreEnt", 50, 17, &VisitRecord::OperatoreEnt},
-    {"Veicolo", 50, 68, &VisitRecord::Veicolo},
-    {"Targa", 30, 119, &VisitRecord::Targa},
-    {"Conduttore", 50, 150, &VisitRecord::Conduttore},
-    {"Persone", 250, 201, &VisitRecord::Persone},
-    {"Merce", 250, 452, &VisitRecord::Merce},
-    {"Foglio", 50, 703, &VisitRecord::Foglio},
-    {"Tessere", 120, 754, &VisitRecord::Tessere},
-    {"Luogo", 120, 875, &VisitRecord::Luogo},
-    {"TelCel", 50, 996, &VisitRecord::TelCel},
-    {"Note", 250, 1047, &VisitRecord::Note},
-    {"DataUsc", 10, 1298, &VisitRecord::DataUsc},
-    {"OraUsc", 5, 1309, &VisitRecord::OraUsc},
-    {"OperatoreUsc", 50, 1315, &VisitRecord::OperatoreUsc},
+    {"DataEnt", 10, 0, &VisitRecord::DataEnt, "Data ingresso"},
+    {"OraEnt", 5, 11, &VisitRecord::OraEnt, "Ora ingresso"},
+    {"OperatoreEnt", 50, 17, &VisitRecord::OperatoreEnt, "Operatore entrata"},
+    {"Veicolo", 50, 68, &VisitRecord::Veicolo, "Marca e modello veicolo"},
+    {"Targa", 30, 119, &VisitRecord::Targa, "Targa"},
+    {"Conduttore", 50, 150, &VisitRecord::Conduttore, "Conducente"},
+    {"Persone", 250, 201, &VisitRecord::Persone, "Altre persone a bordo"},
+    {"Merce", 250, 452, &VisitRecord::Merce, "Merce trasportata"},
+    {"Foglio", 50, 703, &VisitRecord::Foglio, "Foglio di marcia"},
+    {"Tessere", 120, 754, &VisitRecord::Tessere, "Tessere"},
+    {"Luogo", 120, 875, &VisitRecord::Luogo, "Luogo destinazione"},
+    {"TelCel", 50, 996, &VisitRecord::TelCel, "Telefono"},
+    {"Note", 250, 1047, &VisitRecord::Note, "Note"},
+    {"DataUsc", 10, 1298, &VisitRecord::DataUsc, "Data uscita"},
+    {"OraUsc", 5, 1309, &VisitRecord::OraUsc, "Ora uscita"},
+    {"OperatoreUsc", 50, 1315, &VisitRecord::OperatoreUsc, "Operatore uscita"},
 }};
 static_assert(LayoutIsContiguous(VisitFields, VisitRecord::Size));
 
@@ -56,4 +58,9 @@ inline const CardLayout &VisitLayout()
         return l;
     }();
     return layout;
+}
+
+inline const CardLayout &VisitRecord::Layout()
+{
+    return VisitLayout();
 }

@@ -1,12 +1,12 @@
 #include "core/register/YearAnonymisation.h"
 
-#include "core/history/CardHistory.h"
+#include "core/store/folder/HistoryFile.h"
 #include "core/register/VisitRecord.h"
 #include "core/register/YearArchive.h"
 #include "core/settings/Settings.h"
-#include "core/storage/Environment.h"
-#include "core/storage/FileWrites.h"
-#include "core/storage/RecordFile.h"
+#include "core/files/Environment.h"
+#include "core/files/FileWrites.h"
+#include "core/files/RecordFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +32,7 @@ bool isPersonal(int offset)
 QStringList personalLabels()
 {
     QStringList labels;
-    for (const CardHistory::LabelledField &field : CardHistory::FieldsOf(VisitRecord::Size)) {
+    for (const auto &field : VisitFields) {
         if (isPersonal(field.offset))
             labels << QString::fromUtf8(field.label);
     }
@@ -42,9 +42,7 @@ QStringList personalLabels()
 // The year an archive's name gives ("2019.vis"), or 0.
 int yearOf(const QString &archivePath)
 {
-    static const QRegularExpression name(QStringLiteral("^(\\d{4})\\.vis$"));
-    const QRegularExpressionMatch match = name.match(QFileInfo(archivePath).fileName());
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
+    return FolderCatalogue::YearOfFileName(QFileInfo(archivePath).fileName());
 }
 
 std::filesystem::path fsPath(const QString &path)
@@ -160,7 +158,7 @@ bool YearAnonymisation::IsAnonymised(const QString &archivePath, QDate *when)
 QList<YearAnonymisation::Year> YearAnonymisation::YearsIn(const QString &folder, const QDate &today, int months)
 {
     QList<Year> years;
-    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.vis")}, QDir::Files, QDir::Name);
+    const QFileInfoList files = QDir(folder).entryInfoList({QLatin1Char('*') + QLatin1String(FolderCatalogue::YearExtension)}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files) {
         Year year;
         year.year = yearOf(file.fileName());

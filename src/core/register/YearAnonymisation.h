@@ -5,7 +5,7 @@
 // plate, driver, people on board, telephone, badges and notes. The counts of
 // the year do not change. The year's change history loses the same values
 // and starts a new chain.
-#include "core/storage/ArchiveScan.h"
+#include "core/store/ArchiveScan.h"
 
 #include <QDate>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "core/register/YearArchive.h"
 
-#include "core/storage/Environment.h"
-#include "core/storage/TextRules.h"
+#include "core/files/Environment.h"
+#include "core/text/TextRules.h"
 
 QString YearArchive::PathFor(const QString &year)
 {

@@ -1,9 +1,9 @@
 #include "core/settings/Settings.h"
 
 #include "core/access/PasswordStore.h"
-#include "core/storage/Environment.h"
-#include "core/storage/FileLock.h"
-#include "core/storage/IoError.h"
+#include "core/files/Environment.h"
+#include "core/files/FileLock.h"
+#include "core/files/IoError.h"
 
 
 namespace {

@@ -6,9 +6,10 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include "core/files/FolderCatalogue.h"
 
 namespace Settings {
-inline constexpr const char *FileName = "Impostazioni.ini";
+inline constexpr const char *FileName = FolderCatalogue::SettingsFile;
 QString Path();
 // The lock taken while the settings file at settingsPath is changed
 // ("Impostazioni.ini.lck" beside it): the file is replaced whole by each

@@ -3,9 +3,9 @@
 
 #include "gui/kit/Dialogs.h"
 #include "core/access/PasswordStore.h"
-#include "core/storage/IoError.h"
+#include "core/files/IoError.h"
 #include "gui/kit/Navigator.h"
-#include "core/storage/TextRules.h"
+#include "core/text/TextRules.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QCloseEvent>

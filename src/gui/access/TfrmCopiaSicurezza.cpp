@@ -1,8 +1,8 @@
 #include "gui/access/TfrmCopiaSicurezza.h"
 #include "ui_TfrmCopiaSicurezza.h"
 
-#include "core/storage/Environment.h"
-#include "core/storage/IoError.h"
+#include "core/files/Environment.h"
+#include "core/files/IoError.h"
 #include "gui/help/HelpTopics.h"
 #include "gui/help/TfrmGuida.h"
 #include "gui/kit/Dialogs.h"

@@ -4,7 +4,7 @@
 #include "gui/kit/Dialogs.h"
 #include "core/access/PasswordStore.h"
 #include "gui/kit/Navigator.h"
-#include "core/storage/TextRules.h"
+#include "core/text/TextRules.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QCloseEvent>

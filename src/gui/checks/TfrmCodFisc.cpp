@@ -2,7 +2,7 @@
 #include "ui_TfrmCodFisc.h"
 
 #include "core/checks/IdentifierChecks.h"
-#include "core/storage/TextRules.h"
+#include "core/text/TextRules.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"
 

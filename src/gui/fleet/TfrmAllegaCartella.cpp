@@ -3,9 +3,9 @@
 
 #include "gui/kit/TMisc.h"
 #include "core/fleet/VehicleRecord.h"
-#include "core/storage/ArchiveScan.h"
-#include "core/storage/IoError.h"
-#include "core/storage/TextRules.h"
+#include "core/store/ArchiveScan.h"
+#include "core/files/IoError.h"
+#include "core/text/TextRules.h"
 #include "gui/kit/ClickableLabel.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"

@@ -3,8 +3,8 @@
 
 #include "core/fleet/DeadlineReminders.h"
 #include "core/fleet/FleetLists.h"
-#include "core/storage/Environment.h"
-#include "core/storage/IoError.h"
+#include "core/files/Environment.h"
+#include "core/files/IoError.h"
 #include "gui/kit/CardList.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"

@@ -3,7 +3,7 @@
 
 #include "gui/help/TfrmGuida.h"
 #include "core/fleet/FleetExport.h"
-#include "core/storage/IoError.h"
+#include "core/files/IoError.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/SpreadsheetDialogue.h"
 #include "gui/kit/WindowKit.h"

@@ -1,9 +1,9 @@
 #include "gui/fleet/TfrmScadenze.h"
 #include "ui_TfrmScadenze.h"
 
-#include "core/storage/Environment.h"
-#include "core/storage/IoError.h"
-#include "core/storage/TextRules.h"
+#include "core/files/Environment.h"
+#include "core/files/IoError.h"
+#include "core/text/TextRules.h"
 #include "gui/help/TfrmGuida.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/TfrmCalendario.h"

@@ -1,7 +1,7 @@
 #include "gui/fleet/TfrmScadenzeFlotta.h"
 #include "ui_TfrmScadenzeFlotta.h"
 
-#include "core/storage/IoError.h"
+#include "core/files/IoError.h"
 #include "gui/kit/CardList.h"
 #include "gui/help/TfrmGuida.h"
 #include "gui/kit/Dialogs.h"

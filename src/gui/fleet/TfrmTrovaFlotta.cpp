@@ -3,7 +3,7 @@
 
 #include "core/fleet/FleetArchive.h"
 #include "core/fleet/FleetLists.h"
-#include "core/storage/IoError.h"
+#include "core/files/IoError.h"
 #include "gui/kit/Dialogs.h"
 
 TfrmTrovaFlotta::TfrmTrovaFlotta(QWidget *parent, const QString &archivePath,

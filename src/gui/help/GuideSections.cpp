@@ -18,7 +18,8 @@
 #include "core/fleet/FleetArchive.h"
 #include "core/fleet/VehicleDeadlines.h"
 #include "core/settings/Settings.h"
-#include "core/storage/Environment.h"
+#include "core/files/Environment.h"
+#include "core/files/FolderCatalogue.h"
 #include "gui/register/TfrmEntratiOggi.h"
 #include "gui/register/TfrmExpVisite.h"
 #include "gui/register/TfrmNonUsciti.h"
@@ -50,6 +51,12 @@ template <class Dialog, class... Args>
 std::function<QImage()> dialog(ScreenId owner, std::function<void(Dialog &)> prepare = {}, Args... args)
 {
     return [owner, prepare, args...] { return Camera.DialogPicture<Dialog>(owner, prepare, args...); };
+}
+
+// A name of the program folder's catalogue, as the manual prints it.
+QString fileName(const char *name)
+{
+    return QString::fromLatin1(name);
 }
 
 QStringList paragraphs(const HelpTopic &topic)
@@ -203,8 +210,9 @@ QList<GuideSection> GuideSections()
                       QStringLiteral("Per aggiungere una targa si scrivono la targa e il motivo e si preme "
                                      "\"Aggiungi\"; una targa già presente riceve il nuovo motivo. Per toglierla "
                                      "si seleziona la riga e si preme \"Rimuovi\". Ogni modifica viene salvata "
-                                     "subito nel file Targhe_Segnalate.txt della cartella del programma, senza "
-                                     "perdere quanto aggiunto nel frattempo da un'altra postazione.")},
+                                     "subito nel file %1 della cartella del programma, senza "
+                                     "perdere quanto aggiunto nel frattempo da un'altra postazione.")
+                          .arg(fileName(FolderCatalogue::FlaggedPlatesFile))},
                      dialog<TfrmTargheSegnalate>(ScreenId::Register, {}, FlaggedPlates::Path()),
                      {{QStringLiteral("Aggiungi"), QStringLiteral("aggiunge all'elenco la targa scritta, con il motivo.")},
                       {QStringLiteral("Rimuovi"), QStringLiteral("toglie dall'elenco la targa selezionata.")},
@@ -239,9 +247,10 @@ QList<GuideSection> GuideSections()
     sections.append({QStringLiteral("Storico delle modifiche"),
                      {paragraphs(HelpRegister()).value(11),
                       QStringLiteral("Lo storico di ogni archivio è il file con lo stesso nome e l'estensione "
-                                     ".storico (per esempio 2021.vis.storico), un testo che si può leggere con "
+                                     "%1 (per esempio %2%1), un testo che si può leggere con "
                                      "qualsiasi editor, una voce per riga. Le schede salvate prima che il "
-                                     "programma tenesse lo storico hanno solo le voci successive.")},
+                                     "programma tenesse lo storico hanno solo le voci successive.")
+                          .arg(fileName(FolderCatalogue::HistoryEnding), FolderCatalogue::YearFileName(2021))},
                      dialog<TfrmStorico>(ScreenId::Register, {}, YearArchive::PathFor(QStringLiteral("2021")), 1),
                      {{QStringLiteral("Trova"), QStringLiteral("trova una riga dello storico.")},
                       {QStringLiteral("Stampa"), QStringLiteral("stampa lo storico della scheda.")},
@@ -291,10 +300,11 @@ QList<GuideSection> GuideSections()
 
     sections.append({QStringLiteral("Impostazioni"),
                      {QStringLiteral("L'icona \"Impostazioni\" del menu principale apre le impostazioni del "
-                                     "programma. Le impostazioni sono conservate nel file Impostazioni.ini della "
+                                     "programma. Le impostazioni sono conservate nel file %1 della "
                                      "cartella del programma e valgono per tutte le postazioni che la "
                                      "condividono; se il file manca o è danneggiato valgono i valori "
-                                     "predefiniti."),
+                                     "predefiniti.")
+                          .arg(fileName(FolderCatalogue::SettingsFile)),
                       QStringLiteral("\"Permanenza massima all'interno\" è il numero di ore oltre il quale un "
                                      "veicolo non ancora uscito viene segnato \"OLTRE IL LIMITE\" nell'elenco "
                                      "\"Veicoli non ancora usciti\" (8 ore se non indicato; 0 toglie il limite)."),
@@ -396,10 +406,12 @@ QList<GuideSection> GuideSections()
     sections.append(
         {QStringLiteral("Dove si trovano i dati"),
          {QStringLiteral("Tutti i dati si trovano nella cartella del programma: gli archivi del registro (un file "
-                         "per anno, per esempio 2021.vis), l'archivio del parco automezzi "
-                         "(Flotta_Automezzi.pro) con le scadenze dei veicoli (Scadenze_Automezzi.dat), la "
-                         "cartella Documenti_Allegati con i documenti allegati ai veicoli, i fogli di calcolo "
-                         "esportati e questo manuale."),
+                         "per anno, per esempio %1), l'archivio del parco automezzi "
+                         "(%2) con le scadenze dei veicoli (%3), la "
+                         "cartella %4 con i documenti allegati ai veicoli, i fogli di calcolo "
+                         "esportati e questo manuale.")
+              .arg(FolderCatalogue::YearFileName(2021), fileName(FolderCatalogue::FleetFile),
+                   fileName(FolderCatalogue::DeadlinesFile), fileName(FolderCatalogue::AttachmentsFolder)),
           QStringLiteral("Le copie di sicurezza si creano e si ripristinano dall'icona \"Copia di sicurezza\" del "
                          "menu principale. Si può anche copiare l'intera cartella, per esempio su una chiavetta "
                          "USB, quando nessuna postazione sta lavorando; dalla chiavetta il programma funziona "

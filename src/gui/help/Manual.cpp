@@ -4,8 +4,8 @@
 
 #include "gui/Startup.h"
 #include "gui/kit/Dialogs.h"
-#include "core/storage/Environment.h"
-#include "core/storage/IoError.h"
+#include "core/files/Environment.h"
+#include "core/files/IoError.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -72,7 +72,7 @@ bool WriteManual(const QString &pdfPath)
     QTemporaryDir sample;
     SetProgramFolder(sample.path());
     SetClock([] { return QDateTime(QDate(2021, 11, 15), QTime(9, 30)); });
-    WriteSampleYear(ProgramFolder() + QStringLiteral("2021.vis"));
+    WriteSampleYear();
     try {
         WriteGuideSampleFleet();
     } catch (const IoError &) {

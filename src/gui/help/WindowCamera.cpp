@@ -48,8 +48,9 @@ QImage WindowCamera::Picture(QWidget *window) const
     return image;
 }
 
-void WriteSampleYear(const QString &path)
+void WriteSampleYear()
 {
+    const QString path = YearArchive::PathFor(QStringLiteral("2021"));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))

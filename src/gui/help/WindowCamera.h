@@ -40,10 +40,10 @@ struct WindowCamera {
     QImage Picture(QWidget *window) const;
 };
 
-// A year of sample cards at `path` (entries spread over the twelve months of
-// 2021, so the statistics show a chart), the first card's exit saved as the
-// register saves it, so its history has an entry to show.
-void WriteSampleYear(const QString &path);
+// The sample year 2021 in the program folder: cards entered over the twelve
+// months, so the statistics show a chart, and the first card's exit saved as
+// the register saves it, so its history has an entry to show.
+void WriteSampleYear();
 
 // On the statistics screen, the chart of the sample year 2021 opened with the
 // chart kind's button (btnTorta, btnBarre).

@@ -24,7 +24,7 @@
 #include "core/fleet/FleetArchive.h"
 #include "core/fleet/VehicleRecord.h"
 #include "core/register/YearArchive.h"
-#include "core/storage/Environment.h"
+#include "core/files/Environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,7 +106,7 @@ bool WriteWindowPictures(const QString &folder)
     album.TakeScreen(ScreenId::Fleet, "flotta");
     QTemporaryDir sample;
     SetProgramFolder(sample.path());
-    WriteSampleYear(ProgramFolder() + QStringLiteral("2021.vis"));
+    WriteSampleYear();
     album.TakeScreen(ScreenId::Statistics, "statistiche");
     album.TakeScreen(ScreenId::Statistics, "statistiche_torta", [](QWidget *s) { OpenSampleChart(s, "btnTorta"); });
     album.TakeScreen(ScreenId::Statistics, "statistiche_barre", [](QWidget *s) { OpenSampleChart(s, "btnBarre"); });
@@ -125,8 +125,8 @@ bool WriteWindowPictures(const QString &folder)
     album.TakeDialog<TfrmExpVisite>(ScreenId::Register, "esporta_visite", {}, year);
     QTemporaryDir fleetSample;
     SetProgramFolder(fleetSample.path());
-    writeSampleFleet(ProgramFolder() + QStringLiteral("Flotta_Automezzi.pro"));
     const QString fleet = FleetArchive::Path();
+    writeSampleFleet(fleet);
     album.TakeDialog<TfrmDisponibili>(ScreenId::Fleet, "disponibili", {}, fleet, nullptr);
     album.TakeDialog<TfrmTrovaFlotta>(ScreenId::Fleet, "trova_flotta", {}, fleet, nullptr);
     album.TakeDialog<TfrmTrovaFlotta>(

@@ -2,7 +2,7 @@
 #include "ui_TfrmStorico.h"
 
 #include "core/history/CardHistory.h"
-#include "core/storage/IoError.h"
+#include "core/files/IoError.h"
 #include "gui/kit/CardList.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"

@@ -4,8 +4,8 @@
 // workstation changed it meanwhile), the arrows, a new card, and the question
 // before a card with changes not saved is replaced. The window binds the
 // fields to its controls (show) and keeps its own checks and buttons.
-#include "core/storage/CardEditorModel.h"
-#include "core/storage/IoError.h"
+#include "core/store/CardEditorModel.h"
+#include "core/files/IoError.h"
 #include "gui/history/TfrmStorico.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"

@@ -1,7 +1,7 @@
 #include "gui/kit/CardList.h"
 #include "gui/kit/CardListFill.h"
 
-#include "core/storage/FreedMemory.h"
+#include "core/lists/FreedMemory.h"
 
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/Report.h"

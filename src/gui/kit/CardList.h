@@ -4,7 +4,7 @@
 // double-click opens exactly the card of that line even when two lines read
 // the same. CardList wires the list to its find box (Trova), its print button
 // (Stampa) and the double-click, the same in every list window.
-#include "core/storage/ListRules.h"
+#include "core/lists/ListRules.h"
 
 #include <QAbstractListModel>
 #include <QFont>

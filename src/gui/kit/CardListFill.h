@@ -1,6 +1,6 @@
 #pragma once
 // A list window's model on its own, for timing what showing a list costs.
-#include "core/storage/ListRules.h"
+#include "core/lists/ListRules.h"
 
 // Fills the model of a list window with the lines, as a list window shows
 // them, and returns how many lines it holds. The model is gone on return,

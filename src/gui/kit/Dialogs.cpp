@@ -1,7 +1,7 @@
 #include "gui/kit/Dialogs.h"
 
-#include "core/storage/RecordFile.h"
-#include "core/storage/TextRules.h"
+#include "core/files/RecordFile.h"
+#include "core/text/TextRules.h"
 
 #include <QDialog>
 #include <QInputDialog>

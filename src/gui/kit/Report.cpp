@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/storage/TextRules.h"
+#include "core/text/TextRules.h"
 #include "gui/kit/Dialogs.h"
 
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #include "gui/kit/ReportPdf.h"
 
-#include "core/storage/Cp1252.h"
-#include "core/storage/FileWrites.h"
+#include "core/text/Cp1252.h"
+#include "core/files/FileWrites.h"
 
 #include <QBuffer>
 #include <QSaveFile>

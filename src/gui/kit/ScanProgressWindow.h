@@ -3,7 +3,7 @@
 // second a progress window appears over the window (no cancel button), and
 // the program keeps repainting, so a long count never looks frozen. Short
 // walks show nothing.
-#include "core/storage/ArchiveScan.h"
+#include "core/store/ArchiveScan.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "gui/kit/SearchWindow.h"
 
-#include "core/storage/RecordSearch.h"
+#include "core/lists/RecordSearch.h"
 #include "gui/kit/CardList.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"

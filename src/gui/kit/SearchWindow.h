@@ -8,7 +8,8 @@
 // "lbl" + field and highlights "eff" + field, btnCerca, btnAnnulla,
 // lblAttendere, prgAvanzamento, lblConta, txtTrova, btnTrova, lstRecords,
 // lblTrovate, btnStampa and btnChiudi.
-#include "core/storage/ArchiveScan.h"
+#include "core/lists/ListRules.h"
+#include "core/store/ArchiveScan.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "gui/kit/SpreadsheetDialogue.h"
 
 #include "gui/kit/TMisc.h"
-#include "core/storage/Environment.h"
-#include "core/storage/IoError.h"
-#include "core/storage/SpreadsheetFile.h"
+#include "core/files/Environment.h"
+#include "core/files/IoError.h"
+#include "core/export/SpreadsheetFile.h"
 #include "gui/kit/CardList.h"
 #include "gui/kit/Dialogs.h"
 

@@ -6,7 +6,7 @@
 // such) and leaves any previous file whole, and no new one. Rows that are not
 // the whole archive (its reading failed part-way) are never written: the user
 // is told, the old file stays.
-#include "core/storage/SpreadsheetExport.h"
+#include "core/export/SpreadsheetExport.h"
 
 class QProgressBar;
 class QWidget;

@@ -1,6 +1,6 @@
 #include "gui/kit/StorageFeedback.h"
 
-#include "core/storage/StorageEvents.h"
+#include "core/files/StorageEvents.h"
 #include "gui/kit/Dialogs.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "gui/kit/TfrmCalendario.h"
 #include "ui_TfrmCalendario.h"
 
-#include "core/storage/Environment.h"
-#include "core/storage/TextRules.h"
+#include "core/files/Environment.h"
+#include "core/text/TextRules.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "gui/kit/WindowKit.h"
 
-#include "core/storage/TextRules.h"
+#include "core/text/TextRules.h"
 #include "gui/kit/ClickableLabel.h"
 
 #include <QAbstractButton>

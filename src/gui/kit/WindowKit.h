@@ -3,8 +3,8 @@
 // small tables of control names: Enter order, focus highlight, digits-only
 // fields, plates upper-cased while typing, the register's date fields, status
 // hints, fixed-size windows, and moving record fields to and from controls.
-#include "core/storage/RecordLayout.h"
-#include "core/storage/TextRules.h"
+#include "core/store/RecordLayout.h"
+#include "core/text/TextRules.h"
 
 #include <QList>
 #include <QPair>

@@ -3,8 +3,8 @@
 
 #include "core/register/TimeInside.h"
 #include "core/settings/Settings.h"
-#include "core/storage/Environment.h"
-#include "core/storage/TextRules.h"
+#include "core/files/Environment.h"
+#include "core/text/TextRules.h"
 #include "gui/kit/CardList.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"

@@ -2,8 +2,8 @@
 #include "ui_TfrmDatiPersonali.h"
 
 #include "core/settings/Settings.h"
-#include "core/storage/Environment.h"
-#include "core/storage/IoError.h"
+#include "core/files/Environment.h"
+#include "core/files/IoError.h"
 #include "gui/kit/CardList.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"

@@ -4,7 +4,7 @@
 #include "gui/help/HelpTopics.h"
 #include "gui/help/TfrmGuida.h"
 #include "core/register/RegisterExport.h"
-#include "core/storage/IoError.h"
+#include "core/files/IoError.h"
 #include "gui/kit/CardList.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/SpreadsheetDialogue.h"

@@ -4,10 +4,10 @@
 #include "gui/register/TfrmDatiPersonali.h"
 
 #include "gui/kit/Dialogs.h"
-#include "core/storage/Environment.h"
+#include "core/files/Environment.h"
 #include "gui/help/HelpTopics.h"
 #include "gui/kit/Navigator.h"
-#include "core/storage/TextRules.h"
+#include "core/text/TextRules.h"
 #include "gui/help/TfrmGuida.h"
 #include "gui/kit/WindowKit.h"
 

@@ -20,7 +20,7 @@
 #include "core/register/YearArchive.h"
 #include "core/register/FlaggedPlates.h"
 #include "core/register/PlateRecall.h"
-#include "core/storage/PlateRules.h"
+#include "core/register/PlateRules.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>

@@ -1,8 +1,8 @@
 #include "gui/register/TfrmStampaVisita.h"
 #include "ui_TfrmStampaVisita.h"
 
-#include "core/storage/Environment.h"
-#include "core/storage/TextRules.h"
+#include "core/files/Environment.h"
+#include "core/text/TextRules.h"
 #include "gui/kit/Report.h"
 #include "gui/kit/WindowKit.h"
 

@@ -1,8 +1,8 @@
 #include "gui/register/TfrmTargheSegnalate.h"
 #include "ui_TfrmTargheSegnalate.h"
 
-#include "core/storage/IoError.h"
-#include "core/storage/TextRules.h"
+#include "core/files/IoError.h"
+#include "core/text/TextRules.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"
 

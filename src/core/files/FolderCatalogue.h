@@ -1,0 +1,48 @@
+#pragma once
+// What the program folder holds, each name written here once: the year
+// archives of the gate register, the fleet and its deadlines, the flagged
+// plates, the settings, the password store, the change history beside each
+// archive, the loose tails an append keeps, the attached documents and the
+// note of the last backup; and which lock guards which file.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace FolderCatalogue {
+// "<yyyy>.vis": one archive of the gate register per calendar year.
+inline constexpr const char *YearExtension = ".vis";
+inline constexpr const char *FleetFile = "Flotta_Automezzi.pro";
+inline constexpr const char *DeadlinesFile = "Scadenze_Automezzi.dat";
+inline constexpr const char *FlaggedPlatesFile = "Targhe_Segnalate.txt";
+// The flagged plates are written whole under a lock file of their own.
+inline constexpr const char *FlaggedPlatesLock = "Targhe_Segnalate.lck";
+inline constexpr const char *SettingsFile = "Impostazioni.ini";
+inline constexpr const char *PasswordStoreFile = "unins000.dll";
+// "<archive>.storico": the change history beside an archive.
+inline constexpr const char *HistoryEnding = ".storico";
+// "<archive>.coda_<yyyyMMdd_HHmmss>": a loose tail an append kept.
+inline constexpr const char *TailMark = ".coda_";
+inline constexpr const char *AttachmentsFolder = "Documenti_Allegati";
+inline constexpr const char *LastBackupFile = "Ultima_Copia_Sicurezza.txt";
+
+// "2025.vis" for 2025 (four digits; years below 1000 padded with zeros).
+QString YearFileName(int year);
+// The year of a file name of the register ("2025.vis"), else 0.
+int YearOfFileName(const QString &fileName);
+// The archive of the year before, beside the year archive archivePath
+// ("2024.vis" beside "2025.vis"); empty when archivePath names no year of
+// the register, or a year before 1001.
+QString PreviousYearPathOf(const QString &archivePath);
+// The history file of an archive.
+QString HistoryPathOf(const QString &archivePath);
+// Where the loose tail of archive goes when kept at that moment.
+QString TailPathOf(const QString &archivePath, const QDateTime &when);
+// True when fileName is a loose tail kept of the archive named archiveName.
+bool IsTailOf(const QString &fileName, const QString &archiveName);
+
+// The archive whose lock guards a data file of the folder, by file name:
+// an archive itself, its history and its tails by the archive; the
+// deadlines by the fleet; the flagged plates by their lock file; empty for
+// a file no lock guards (the settings, the password store, attachments).
+QString LockGuarding(const QString &fileName);
+} // namespace FolderCatalogue

@@ -1,0 +1,59 @@
+#include "core/store/folder/FolderSource.h"
+
+#include "core/files/RecordFile.h"
+#include "core/store/folder/HistoryFile.h"
+
+#include <QFileInfo>
+
+namespace {
+class FolderArchive : public CardStore
+{
+public:
+    FolderArchive(QString path, const CardLayout &layout)
+        : m_path(std::move(path))
+        , m_layout(layout)
+    {
+    }
+
+    QString Name() const override { return m_path; }
+    const CardLayout &Layout() const override { return m_layout; }
+    bool Exists() const override { return QFileInfo(m_path).isFile(); }
+    int Count() const override { return CardFile::Count(m_path, m_layout.recordSize); }
+    QByteArray Read(int cardNumber) const override { return CardFile::Read(m_path, m_layout.recordSize, cardNumber); }
+    int Scan(const RecordVisitor &visit, const ScanProgress &progress, const BlockVisitor &eachBlock) const override
+    {
+        return ScanArchive(m_path, m_layout.recordSize, visit, progress, eachBlock);
+    }
+    int Append(const QByteArray &card) override { return WriteCardWithHistory(m_path, m_layout, 0, card); }
+    void Rewrite(int cardNumber, const QByteArray &card) override
+    {
+        WriteCardWithHistory(m_path, m_layout, cardNumber, card);
+    }
+    bool RewriteIfUnchanged(int cardNumber, const std::function<bool(const QByteArray &)> &stillAsLoaded,
+                            const QByteArray &card, QByteArray *current) override
+    {
+        return RewriteCardWithHistoryIfUnchanged(m_path, m_layout, cardNumber, stillAsLoaded, card, current);
+    }
+    void WalkHistory(const CardHistory::EntryVisitor &visit) const override { CardHistory::Walk(m_path, visit); }
+    void Reach() const override
+    {
+        RecordFile archive(m_path, m_layout.recordSize, RecordFile::Access::Read);
+        archive.close();
+    }
+
+private:
+    QString m_path;
+    const CardLayout &m_layout;
+};
+} // namespace
+
+std::unique_ptr<CardStore> FolderSource::Archive(const QString &name, const CardLayout &layout) const
+{
+    return std::make_unique<FolderArchive>(name, layout);
+}
+
+std::shared_ptr<const DataSource> ProgramFolderSource()
+{
+    static const std::shared_ptr<const DataSource> folder = std::make_shared<FolderSource>();
+    return folder;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The program folder as a data source: each archive a headerless file of
+// fixed-size records with its change history "<archive>.storico" beside it,
+// written under the archive's lock (RecordFile, HistoryFile).
+#include "core/store/DataSource.h"
+
+class FolderSource : public DataSource
+{
+public:
+    std::unique_ptr<CardStore> Archive(const QString &name, const CardLayout &layout) const override;
+};

@@ -1,0 +1,76 @@
+# The layout of the sources, checked on every test run:
+# - includes only go down: text <- files <- store <- store/folder, and none
+#   of these includes the rest of the core or the windows; the fleet never
+#   includes the register; the core never includes the windows;
+# - each name of a data file of the program folder is written in one source
+#   file only (the catalogue of the folder).
+#   cmake -DSOURCE_DIR=<repository> -P check_layout.cmake
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR not given")
+endif()
+set(failures "")
+
+# unit -> regular expression of the include paths it may not use
+set(upper "core/(lists|export|register|fleet|history|backup|access|settings|checks)/|gui/|varcanto_")
+set(rule_text "core/(files|store)/|${upper}")
+set(rule_files "core/store/|${upper}")
+set(rule_store "core/store/(folder|server)/|${upper}")
+set(rule_folder "${upper}")
+set(rule_fleet "core/register/|gui/")
+set(rule_core "gui/|varcanto_gui")
+
+function(check_unit folder rule)
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/src/${folder}/*.h" "${SOURCE_DIR}/src/${folder}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH rel "${SOURCE_DIR}/src" "${source}")
+    # store/ is checked without its implementations, which have rules of their own
+    if(folder STREQUAL "core/store" AND rel MATCHES "^core/store/(folder|server)/")
+      continue()
+    endif()
+    file(STRINGS "${source}" includes REGEX "^#include \"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" path "${line}")
+      if(path MATCHES "${rule}")
+        set(failures "${failures}\n  ${rel} includes ${path}" PARENT_SCOPE)
+        set(failures "${failures}\n  ${rel} includes ${path}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+check_unit(core/text "${rule_text}")
+check_unit(core/files "${rule_files}")
+check_unit(core/store "${rule_store}")
+check_unit(core/store/folder "${rule_folder}")
+check_unit(core/fleet "${rule_fleet}")
+check_unit(core "${rule_core}")
+
+# Each data file's name in one source file only.
+file(GLOB_RECURSE all "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
+foreach(name ".vis\"" "Flotta_Automezzi.pro" "Scadenze_Automezzi.dat" "Targhe_Segnalate" "Impostazioni.ini"
+        "unins000.dll" ".storico" ".coda_" "Documenti_Allegati" "Ultima_Copia_Sicurezza.txt")
+  set(holders "")
+  foreach(source IN LISTS all)
+    file(STRINGS "${source}" lines)
+    foreach(line IN LISTS lines)
+      # comments tell of the files; only code names them
+      string(REGEX REPLACE "//.*$" "" code "${line}")
+      string(FIND "${code}" "${name}" at)
+      if(NOT at EQUAL -1)
+        file(RELATIVE_PATH rel "${SOURCE_DIR}/src" "${source}")
+        list(APPEND holders "${rel}")
+        break()
+      endif()
+    endforeach()
+  endforeach()
+  list(LENGTH holders count)
+  if(count GREATER 1)
+    string(REPLACE ";" ", " holders "${holders}")
+    set(failures "${failures}\n  \"${name}\" is written in ${holders}")
+  endif()
+endforeach()
+
+if(failures)
+  message(FATAL_ERROR "The layout of the sources is broken:${failures}")
+endif()
+message(STATUS "layout: includes go down, each data file is named once")
