@@ -78,7 +78,7 @@ public:
     }
     template <class Dialog, class... Args>
     void TakeDialog(ScreenId owner, const QString &name, const std::function<void(Dialog &)> &prepare = {},
-                Args... args)
+                    Args... args)
     {
         Save(m_camera.DialogPicture<Dialog>(owner, prepare, args...), name);
     }
