@@ -8,4 +8,4 @@
 #include "gui/kit/Navigator.h"
 #include "gui/kit/CardListFill.h"
 #include "gui/fleet/VehicleSheetReport.h"
-#include "gui/help/Manual.h"
+#include "gui/manual/Manual.h"

@@ -3,7 +3,7 @@
 // help topics' texts. And the pictures of the windows, as the shots tool
 // writes them into a folder.
 #include "gui/help/HelpTopics.h"
-#include "gui/help/Manual.h"
+#include "gui/manual/Manual.h"
 #include "gui/Startup.h"
 #include "gui/kit/Navigator.h"
 

@@ -1,7 +1,7 @@
 #include "gui/kit/CardList.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/ClickableLabel.h"
-#include "gui/kit/Report.h"
+#include "gui/report/Report.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QAccessible>
