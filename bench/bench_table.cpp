@@ -14,11 +14,11 @@
 //   bench_table --grid-memory year.vis out.xls|out.xlsx
 //                                   (the memory figure, in a process of its own)
 #include "varcanto_core.h"
+#include "varcanto_gui.h"
 #include "core/files/FileReads.h"
 #include "core/files/RecordFile.h"
 #include "core/store/ArchiveScan.h"
 #include "core/store/folder/CardCache.h"
-#include "gui/kit/CardList.h"
 
 #include "BenchCache.h"
 #include "BenchSqlite.h"
@@ -101,11 +101,7 @@ void listRow(Bench &b, const QString &what, int runs, const std::function<ListLi
              const QByteArray &like = {})
 {
     int lines = 0, rows = 0;
-    const double time = Best(runs, [&] {
-        CardListModel model;
-        model.SetLines(ours().lines);
-        lines = model.rowCount();
-    });
+    const double time = Best(runs, [&] { lines = FillCardListModel(ours().lines); });
     const double sqlite = Best(runs, [&] { rows = SqliteRows(database, sql, like); });
     sameCount(what, lines, rows);
     b.add(QStringLiteral("%1 (%2 lines)").arg(what).arg(lines), time,

@@ -1,7 +1,9 @@
 // The user manual as the build writes it: read back from the PDF, it has a
 // section for every screen of the program, pictures of the windows and the
-// help topics' texts.
+// help topics' texts. And the pictures of the windows, as the shots tool
+// writes them into a folder.
 #include "gui/help/HelpTopics.h"
+#include "gui/manual/Manual.h"
 #include "gui/Startup.h"
 #include "gui/kit/Navigator.h"
 
@@ -9,8 +11,11 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -19,6 +24,18 @@ namespace {
 QString words(const QString &text)
 {
     return text.simplified();
+}
+
+// The share of the pixels that differ between two pictures of one size.
+double differingShare(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1;
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return double(differing) / (qint64(a.width()) * a.height());
 }
 } // namespace
 
@@ -86,6 +103,32 @@ private slots:
         const int pictures = int(QString::fromUtf8(images.readAllStandardOutput()).count(QStringLiteral(" image ")));
         QVERIFY2(pictures >= 7, qPrintable(QString::number(pictures)));
         QCOMPARE(PdfInfoValue(m_pdf, "Title"), QStringLiteral("Varcanto - Guida all'utilizzo del software"));
+    }
+
+    // Every picture is a readable image in a folder made for them, the
+    // charts drawn from the sample year; a folder that cannot be made is
+    // reported, not taken for done.
+    void picturesOfTheWindows()
+    {
+        QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("immagini"));
+        QVERIFY(WriteWindowPictures(folder));
+        const QStringList written = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files);
+        for (const char *name : {"login", "registro", "statistiche", "statistiche_torta", "statistiche_barre", "trova_flotta_risultati",
+                                 "copia_sicurezza_completata", "partitaiva"})
+            QVERIFY2(written.contains(QLatin1String(name) + QStringLiteral(".png")), name);
+        for (const QString &name : written) {
+            const QImage picture(folder + QLatin1Char('/') + name);
+            QVERIFY2(!picture.isNull() && picture.width() > 50 && picture.height() > 50, qPrintable(name));
+        }
+        // A chart fills most of the screen where the year panel was.
+        const QImage yearPanel(folder + QStringLiteral("/statistiche.png"));
+        for (const char *chart : {"statistiche_torta", "statistiche_barre"}) {
+            const QImage picture(folder + QLatin1Char('/') + QLatin1String(chart) + QStringLiteral(".png"));
+            QVERIFY2(differingShare(yearPanel, picture) > 0.25, chart);
+        }
+
+        QVERIFY(!WriteWindowPictures(m_pdf + QStringLiteral("/immagini")));
     }
 };
 

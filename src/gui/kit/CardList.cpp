@@ -1,4 +1,5 @@
 #include "gui/kit/CardList.h"
+#include "gui/kit/CardListFill.h"
 
 #include "core/lists/FreedMemory.h"
 
@@ -32,6 +33,13 @@ CardListModel::~CardListModel()
     m_lines = {};
     if (longList)
         GiveBackFreedMemory();
+}
+
+int FillCardListModel(QList<ListLine> lines)
+{
+    CardListModel model;
+    model.SetLines(std::move(lines));
+    return model.rowCount();
 }
 
 void CardListModel::SetLines(QList<ListLine> lines)

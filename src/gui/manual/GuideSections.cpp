@@ -1,4 +1,5 @@
 #include "GuideSections.h"
+#include "WindowCamera.h"
 
 #include "gui/help/HelpTopics.h"
 #include "gui/help/TfrmGuida.h"
@@ -15,8 +16,10 @@
 #include "gui/register/TfrmRegistro.h"
 #include "core/register/YearArchive.h"
 #include "core/fleet/FleetArchive.h"
+#include "core/fleet/VehicleDeadlines.h"
 #include "core/settings/Settings.h"
 #include "core/files/Environment.h"
+#include "core/files/FolderCatalogue.h"
 #include "gui/register/TfrmEntratiOggi.h"
 #include "gui/register/TfrmExpVisite.h"
 #include "gui/register/TfrmNonUsciti.h"
@@ -32,39 +35,14 @@
 #include "gui/kit/Navigator.h"
 #include "gui/kit/TfrmCalendario.h"
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QThread>
-
 namespace {
-const QSize ScreenSize(1280, 800);
+// The windows at the size of a common desktop.
+const WindowCamera Camera{QRect(0, 0, 1280, 800), 50};
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
-}
-
-// A screen as the program shows it, at the size of a common desktop.
+// A screen as the program shows it.
 std::function<QImage()> screen(ScreenId id, std::function<void(QWidget *)> prepare = {})
 {
-    return [id, prepare]() -> QImage {
-        QWidget *window = Navigator::Screen(id);
-        if (!window)
-            return {};
-        window->show();
-        if (window->windowType() != Qt::Dialog)
-            window->resize(ScreenSize);
-        if (prepare)
-            prepare(window);
-        settle();
-        const QImage image = window->grab().toImage();
-        window->hide();
-        return image;
-    };
+    return [id, prepare] { return Camera.ScreenPicture(id, prepare); };
 }
 
 // A dialog opened by its owner screen, as a fresh instance, with what the
@@ -72,20 +50,22 @@ std::function<QImage()> screen(ScreenId id, std::function<void(QWidget *)> prepa
 template <class Dialog, class... Args>
 std::function<QImage()> dialog(ScreenId owner, std::function<void(Dialog &)> prepare = {}, Args... args)
 {
-    return [owner, prepare, args...]() -> QImage {
-        Dialog window(Navigator::Screen(owner), args...);
-        if (prepare)
-            prepare(window);
-        window.show();
-        settle();
-        const QImage image = window.grab().toImage();
-        window.hide();
-        return image;
-    };
+    return [owner, prepare, args...] { return Camera.DialogPicture<Dialog>(owner, prepare, args...); };
 }
 
-// The vehicle whose deadlines the manual shows (card 1 of the sample fleet).
-VehicleRecord sampleVehicle()
+// A name of the program folder's catalogue, as the manual prints it.
+QString fileName(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+QStringList paragraphs(const HelpTopic &topic)
+{
+    return topic.text.split(QStringLiteral("\r\n\r\n"), Qt::SkipEmptyParts);
+}
+} // namespace
+
+VehicleRecord GuideSampleVehicle()
 {
     VehicleRecord v;
     v.Veicolo = QStringLiteral("Autocarro");
@@ -97,18 +77,34 @@ VehicleRecord sampleVehicle()
     return v;
 }
 
-QStringList paragraphs(const HelpTopic &topic)
+void WriteGuideSampleFleet()
 {
-    return topic.text.split(QStringLiteral("\r\n\r\n"), Qt::SkipEmptyParts);
+    VehicleRecord bus, car;
+    car.Veicolo = QStringLiteral("Autovettura");
+    car.Marca = QStringLiteral("Fiat");
+    car.Modello = QStringLiteral("Panda");
+    car.Targa = QStringLiteral("AB123CD");
+    bus.Veicolo = QStringLiteral("Autobus");
+    bus.Marca = QStringLiteral("Iveco");
+    bus.Modello = QStringLiteral("Crossway");
+    bus.Targa = QStringLiteral("GH789JK");
+    for (VehicleRecord card : {GuideSampleVehicle(), car, bus}) {
+        card.Conducente = QStringLiteral("Mario Rossi");
+        card.Disponibile = AvailableYes;
+        FleetArchive::AppendCard(card);
+    }
+    VehicleDeadlines first;
+    first.Assicurazione = QStringLiteral("30/11/2021");
+    first.Bollo = QStringLiteral("31/01/2022");
+    VehicleDeadlines second;
+    second.Assicurazione = QStringLiteral("10/11/2021");
+    second.Tagliando = QStringLiteral("01/12/2021");
+    VehicleDeadlines third;
+    third.Revisione = QStringLiteral("31/10/2021");
+    const VehicleDeadlines *all[] = {&first, &second, &third};
+    for (int card = 1; card <= 3; ++card)
+        DeadlineFile::StoreIfUnchanged(FleetArchive::Path(), card, std::nullopt, *all[card - 1]);
 }
-
-void openChart(QWidget *window, const char *kind)
-{
-    window->findChild<QPushButton *>(QLatin1String(kind))->click();
-    window->findChild<QLineEdit *>(QStringLiteral("txtAnno"))->setText(QStringLiteral("2021"));
-    window->findChild<QPushButton *>(QStringLiteral("btnApri"))->click();
-}
-} // namespace
 
 QList<GuideSection> GuideSections()
 {
@@ -214,8 +210,9 @@ QList<GuideSection> GuideSections()
                       QStringLiteral("Per aggiungere una targa si scrivono la targa e il motivo e si preme "
                                      "\"Aggiungi\"; una targa già presente riceve il nuovo motivo. Per toglierla "
                                      "si seleziona la riga e si preme \"Rimuovi\". Ogni modifica viene salvata "
-                                     "subito nel file Targhe_Segnalate.txt della cartella del programma, senza "
-                                     "perdere quanto aggiunto nel frattempo da un'altra postazione.")},
+                                     "subito nel file %1 della cartella del programma, senza "
+                                     "perdere quanto aggiunto nel frattempo da un'altra postazione.")
+                          .arg(fileName(FolderCatalogue::FlaggedPlatesFile))},
                      dialog<TfrmTargheSegnalate>(ScreenId::Register, {}, FlaggedPlates::Path()),
                      {{QStringLiteral("Aggiungi"), QStringLiteral("aggiunge all'elenco la targa scritta, con il motivo.")},
                       {QStringLiteral("Rimuovi"), QStringLiteral("toglie dall'elenco la targa selezionata.")},
@@ -250,9 +247,10 @@ QList<GuideSection> GuideSections()
     sections.append({QStringLiteral("Storico delle modifiche"),
                      {paragraphs(HelpRegister()).value(11),
                       QStringLiteral("Lo storico di ogni archivio è il file con lo stesso nome e l'estensione "
-                                     ".storico (per esempio 2021.vis.storico), un testo che si può leggere con "
+                                     "%1 (per esempio %2%1), un testo che si può leggere con "
                                      "qualsiasi editor, una voce per riga. Le schede salvate prima che il "
-                                     "programma tenesse lo storico hanno solo le voci successive.")},
+                                     "programma tenesse lo storico hanno solo le voci successive.")
+                          .arg(fileName(FolderCatalogue::HistoryEnding), FolderCatalogue::YearFileName(2021))},
                      dialog<TfrmStorico>(ScreenId::Register, {}, YearArchive::PathFor(QStringLiteral("2021")), 1),
                      {{QStringLiteral("Trova"), QStringLiteral("trova una riga dello storico.")},
                       {QStringLiteral("Stampa"), QStringLiteral("stampa lo storico della scheda.")},
@@ -291,7 +289,7 @@ QList<GuideSection> GuideSections()
     sections.append(
         {QStringLiteral("Grafico delle statistiche"),
          paragraphs(HelpStatistics()).mid(2),
-         screen(ScreenId::Statistics, [](QWidget *window) { openChart(window, "btnBarre"); }),
+         screen(ScreenId::Statistics, [](QWidget *window) { OpenSampleChart(window, "btnBarre"); }),
          {{QStringLiteral("Visualizza grafico a torta"), QStringLiteral("mostra i dodici mesi come fette di una torta.")},
           {QStringLiteral("Visualizza grafico a barre"), QStringLiteral("mostra i dodici mesi come barre tridimensionali.")},
           {QStringLiteral("Stampa grafico"),
@@ -302,10 +300,11 @@ QList<GuideSection> GuideSections()
 
     sections.append({QStringLiteral("Impostazioni"),
                      {QStringLiteral("L'icona \"Impostazioni\" del menu principale apre le impostazioni del "
-                                     "programma. Le impostazioni sono conservate nel file Impostazioni.ini della "
+                                     "programma. Le impostazioni sono conservate nel file %1 della "
                                      "cartella del programma e valgono per tutte le postazioni che la "
                                      "condividono; se il file manca o è danneggiato valgono i valori "
-                                     "predefiniti."),
+                                     "predefiniti.")
+                          .arg(fileName(FolderCatalogue::SettingsFile)),
                       QStringLiteral("\"Permanenza massima all'interno\" è il numero di ore oltre il quale un "
                                      "veicolo non ancora uscito viene segnato \"OLTRE IL LIMITE\" nell'elenco "
                                      "\"Veicoli non ancora usciti\" (8 ore se non indicato; 0 toglie il limite)."),
@@ -356,7 +355,7 @@ QList<GuideSection> GuideSections()
     sections.append({QStringLiteral("Scadenze degli automezzi"),
                      deadlines.mid(0, 5),
                      dialog<TfrmScadenze>(ScreenId::Fleet, [](TfrmScadenze &window) { window.Load(); },
-                                          FleetArchive::Path(), 1, sampleVehicle()),
+                                          FleetArchive::Path(), 1, GuideSampleVehicle()),
                      {{QStringLiteral("..."), QStringLiteral("apre il calendario per scegliere la data del campo accanto.")},
                       {QStringLiteral("Accetta"), QStringLiteral("conferma la data di revisione proposta dal programma.")},
                       {QStringLiteral("Salva"),
@@ -407,10 +406,12 @@ QList<GuideSection> GuideSections()
     sections.append(
         {QStringLiteral("Dove si trovano i dati"),
          {QStringLiteral("Tutti i dati si trovano nella cartella del programma: gli archivi del registro (un file "
-                         "per anno, per esempio 2021.vis), l'archivio del parco automezzi "
-                         "(Flotta_Automezzi.pro) con le scadenze dei veicoli (Scadenze_Automezzi.dat), la "
-                         "cartella Documenti_Allegati con i documenti allegati ai veicoli, i fogli di calcolo "
-                         "esportati e questo manuale."),
+                         "per anno, per esempio %1), l'archivio del parco automezzi "
+                         "(%2) con le scadenze dei veicoli (%3), la "
+                         "cartella %4 con i documenti allegati ai veicoli, i fogli di calcolo "
+                         "esportati e questo manuale.")
+              .arg(FolderCatalogue::YearFileName(2021), fileName(FolderCatalogue::FleetFile),
+                   fileName(FolderCatalogue::DeadlinesFile), fileName(FolderCatalogue::AttachmentsFolder)),
           QStringLiteral("Le copie di sicurezza si creano e si ripristinano dall'icona \"Copia di sicurezza\" del "
                          "menu principale. Si può anche copiare l'intera cartella, per esempio su una chiavetta "
                          "USB, quando nessuna postazione sta lavorando; dalla chiavetta il programma funziona "
