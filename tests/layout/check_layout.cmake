@@ -70,6 +70,20 @@ foreach(name ".vis\"" "Flotta_Automezzi.pro" "Scadenze_Automezzi.dat" "Targhe_Se
   endif()
 endforeach()
 
+# Core files that reach the data only through the data source: no file,
+# folder, lock or record file of their own.
+set(file_work "QFile|QSaveFile|QDir|QLockFile|RecordFile|FileLock|UnderNamedLock|core/store/folder/")
+foreach(rel "core/register/YearAnonymisation.h" "core/register/YearAnonymisation.cpp" "core/register/YearArchive.h"
+        "core/register/YearArchive.cpp")
+  file(STRINGS "${SOURCE_DIR}/src/${rel}" lines REGEX "${file_work}")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "//.*$" "" code "${line}")
+    if(code MATCHES "${file_work}")
+      set(failures "${failures}\n  ${rel} does file work: ${code}")
+    endif()
+  endforeach()
+endforeach()
+
 if(failures)
   message(FATAL_ERROR "The layout of the sources is broken:${failures}")
 endif()
