@@ -14,6 +14,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // One archive of cards of one kind (a year of the gate register, the
 // fleet), card numbers 1-based. Each call is one action on the archive as
@@ -57,6 +58,24 @@ public:
     virtual void Reach() const = 0;
 };
 
+// A small document of the site kept whole (the settings, the password
+// store, the flagged plates). A change reads it and writes it whole as one
+// step under its lock, so that two workstations changing it at once both
+// keep their change, and a change that fails leaves it as it was.
+class SiteDocument
+{
+public:
+    virtual ~SiteDocument() = default;
+    // Its bytes; nothing when there is none. NotAFile when it is no ordinary
+    // document or holds more than mostBytes, IoError when it cannot be read.
+    virtual std::optional<QByteArray> Read(qint64 mostBytes) const = 0;
+    // edit gets its bytes as they are now (read as Read does) and returns
+    // what it holds from now on. IoError (ArchiveBusy when another
+    // workstation holds it too long, DiskFull when the disk is full).
+    virtual void Change(qint64 mostBytes,
+                        const std::function<QByteArray(const std::optional<QByteArray> &now)> &edit) = 0;
+};
+
 class DataSource
 {
 public:
@@ -64,6 +83,9 @@ public:
     // The archive named name (its path in the program folder), of cards laid
     // out as layout.
     virtual std::unique_ptr<CardStore> Archive(const QString &name, const CardLayout &layout) const = 0;
+
+    // The document named name (its path in the program folder).
+    virtual std::unique_ptr<SiteDocument> Document(const QString &name) const = 0;
 };
 
 // The data source of this workstation: the one start-up chose, else the

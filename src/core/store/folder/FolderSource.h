@@ -8,4 +8,5 @@ class FolderSource : public DataSource
 {
 public:
     std::unique_ptr<CardStore> Archive(const QString &name, const CardLayout &layout) const override;
+    std::unique_ptr<SiteDocument> Document(const QString &name) const override;
 };
