@@ -57,6 +57,32 @@ public:
     virtual void Reach() const = 0;
 };
 
+// The deadlines of the fleet's vehicles: one entry of a fixed size per card
+// of the fleet archive, reached by card number (what an entry's bytes mean
+// is the fleet's business). Each call is one action on the deadlines as
+// they are at that moment.
+class DeadlineStore
+{
+public:
+    virtual ~DeadlineStore() = default;
+
+    // Their name: their path in the program folder.
+    virtual QString Name() const = 0;
+    // The entry of card cardNumber; empty when there is none.
+    virtual QByteArray Read(int cardNumber) const = 0;
+    // Every entry in card order, in one pass: visit gets its card number and
+    // its bytes. Nothing while no entry was ever stored.
+    virtual void Walk(const std::function<void(int cardNumber, const char *entry)> &visit) const = 0;
+    // entry stored as the entry of card cardNumber while stillAsRead accepts
+    // what it holds now (empty when there is none; an empty stillAsRead
+    // accepts anything), compared and written as one step under the fleet
+    // archive's lock. The card must be in the fleet archive; the deadlines
+    // are made on first use. False, and nothing written, when stillAsRead
+    // refuses (current: what the entry holds).
+    virtual bool StoreIfUnchanged(int cardNumber, const std::function<bool(const QByteArray &)> &stillAsRead,
+                                  const QByteArray &entry, QByteArray *current = nullptr) = 0;
+};
+
 class DataSource
 {
 public:
@@ -64,6 +90,11 @@ public:
     // The archive named name (its path in the program folder), of cards laid
     // out as layout.
     virtual std::unique_ptr<CardStore> Archive(const QString &name, const CardLayout &layout) const = 0;
+
+    // The deadlines of the fleet archive named fleetName (cards laid out as
+    // fleetLayout), entries of entrySize bytes.
+    virtual std::unique_ptr<DeadlineStore> FleetDeadlines(const QString &fleetName, const CardLayout &fleetLayout,
+                                                          int entrySize) const = 0;
 };
 
 // The data source of this workstation: the one start-up chose, else the

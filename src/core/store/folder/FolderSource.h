@@ -8,4 +8,8 @@ class FolderSource : public DataSource
 {
 public:
     std::unique_ptr<CardStore> Archive(const QString &name, const CardLayout &layout) const override;
+
+    // The fleet's deadlines (FolderDeadlines).
+    std::unique_ptr<DeadlineStore> FleetDeadlines(const QString &fleetName, const CardLayout &fleetLayout,
+                                                  int entrySize) const override;
 };
