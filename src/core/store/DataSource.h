@@ -83,6 +83,29 @@ public:
                                   const QByteArray &entry, QByteArray *current = nullptr) = 0;
 };
 
+// The documents attached to the fleet's cards, each kept under a bare name
+// shared by every vehicle.
+class DocumentStore
+{
+public:
+    virtual ~DocumentStore() = default;
+
+    // True when a document of that name is kept.
+    virtual bool Has(const QString &name) const = 0;
+    // The first of nthName(1), nthName(2), ... that no kept document has.
+    virtual QString FreeName(const std::function<QString(int n)> &nthName) const = 0;
+    // The user's file source kept as the document name, replacing one of
+    // that name only once the whole copy is kept: a copy that fails leaves
+    // the previous document whole. NotAnOrdinaryFile when source is no
+    // ordinary file, DiskFull when there is no space, else IoError.
+    virtual void Keep(const QString &source, const QString &name) = 0;
+    // Where the document name can be opened from on this workstation; for
+    // an empty name, the folder of them with its trailing separator.
+    virtual QString OpenPath(const QString &name) const = 0;
+    // True when the user's file source is the kept document name itself.
+    virtual bool IsKeptCopy(const QString &source, const QString &name) const = 0;
+};
+
 class DataSource
 {
 public:
@@ -95,6 +118,8 @@ public:
     // fleetLayout), entries of entrySize bytes.
     virtual std::unique_ptr<DeadlineStore> FleetDeadlines(const QString &fleetName, const CardLayout &fleetLayout,
                                                           int entrySize) const = 0;
+    // The documents attached to the fleet's cards.
+    virtual std::unique_ptr<DocumentStore> AttachedDocuments() const = 0;
 };
 
 // The data source of this workstation: the one start-up chose, else the

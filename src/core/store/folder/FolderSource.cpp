@@ -2,6 +2,7 @@
 
 #include "core/files/RecordFile.h"
 #include "core/store/folder/FolderDeadlines.h"
+#include "core/store/folder/FolderDocuments.h"
 #include "core/store/folder/HistoryFile.h"
 
 #include <QFileInfo>
@@ -57,6 +58,11 @@ std::unique_ptr<DeadlineStore> FolderSource::FleetDeadlines(const QString &fleet
                                                             int entrySize) const
 {
     return std::make_unique<FolderDeadlines>(fleetName, fleetLayout.recordSize, entrySize);
+}
+
+std::unique_ptr<DocumentStore> FolderSource::AttachedDocuments() const
+{
+    return std::make_unique<FolderDocuments>();
 }
 
 std::shared_ptr<const DataSource> ProgramFolderSource()

@@ -9,7 +9,9 @@ class FolderSource : public DataSource
 public:
     std::unique_ptr<CardStore> Archive(const QString &name, const CardLayout &layout) const override;
 
-    // The fleet's deadlines (FolderDeadlines).
+    // The fleet's deadlines and attached documents (FolderDeadlines,
+    // FolderDocuments).
     std::unique_ptr<DeadlineStore> FleetDeadlines(const QString &fleetName, const CardLayout &fleetLayout,
                                                   int entrySize) const override;
+    std::unique_ptr<DocumentStore> AttachedDocuments() const override;
 };
