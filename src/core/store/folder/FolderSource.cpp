@@ -1,6 +1,8 @@
 #include "core/store/folder/FolderSource.h"
 
 #include "core/files/RecordFile.h"
+#include "core/store/folder/FolderDeadlines.h"
+#include "core/store/folder/FolderAttachments.h"
 #include "core/store/folder/HistoryFile.h"
 
 #include <QFileInfo>
@@ -50,6 +52,17 @@ private:
 std::unique_ptr<CardStore> FolderSource::Archive(const QString &name, const CardLayout &layout) const
 {
     return std::make_unique<FolderArchive>(name, layout);
+}
+
+std::unique_ptr<DeadlineStore> FolderSource::FleetDeadlines(const QString &fleetName, const CardLayout &fleetLayout,
+                                                            int entrySize) const
+{
+    return std::make_unique<FolderDeadlines>(fleetName, fleetLayout.recordSize, entrySize);
+}
+
+std::unique_ptr<AttachmentStore> FolderSource::AttachedDocuments() const
+{
+    return std::make_unique<FolderAttachments>();
 }
 
 std::shared_ptr<const DataSource> ProgramFolderSource()

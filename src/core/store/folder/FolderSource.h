@@ -9,4 +9,10 @@ class FolderSource : public DataSource
 public:
     std::unique_ptr<CardStore> Archive(const QString &name, const CardLayout &layout) const override;
     std::unique_ptr<SiteDocument> Document(const QString &name) const override;
+
+    // The fleet's deadlines and attached documents (FolderDeadlines,
+    // FolderAttachments).
+    std::unique_ptr<DeadlineStore> FleetDeadlines(const QString &fleetName, const CardLayout &fleetLayout,
+                                                  int entrySize) const override;
+    std::unique_ptr<AttachmentStore> AttachedDocuments() const override;
 };
