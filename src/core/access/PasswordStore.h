@@ -3,14 +3,12 @@
 // whose section "Accesso", key "Valore", holds the enciphered password.
 #include <QString>
 #include <optional>
-#include <stdexcept>
 #include "core/files/FolderCatalogue.h"
+#include "core/files/IniFile.h"
+#include "core/files/IoError.h"
 
-class StoreError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+// A store that cannot be read or written.
+using StoreError = IoError;
 
 namespace PasswordStore {
 inline constexpr const char *FileName = FolderCatalogue::PasswordStoreFile;
@@ -46,8 +44,3 @@ bool CipherCanHold(const QString &password);
 // store: nobody gets in until it is put back.
 extern const QString DamagedStoreText;
 } // namespace PasswordStore
-
-// One key of an INI file, read and written line by line so that comments,
-// other sections and the order of lines stay as they are.
-QString ReadIniKey(const QString &path, const QString &section, const QString &key);
-void WriteIniKey(const QString &path, const QString &section, const QString &key, const QString &value);

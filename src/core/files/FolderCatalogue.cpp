@@ -63,3 +63,13 @@ QString FolderCatalogue::LockGuarding(const QString &fileName)
         return LockGuarding(fileName.left(tail));
     return QString();
 }
+
+QString FolderCatalogue::DocumentLockOf(const QString &path)
+{
+    const QFileInfo document(path);
+    if (document.fileName() == QLatin1String(FlaggedPlatesFile))
+        return document.dir().filePath(QLatin1String(FlaggedPlatesLock));
+    if (document.fileName() == QLatin1String(SettingsFile))
+        return document.dir().filePath(QLatin1String(SettingsLock));
+    return QString();
+}

@@ -17,6 +17,8 @@ inline constexpr const char *FlaggedPlatesFile = "Targhe_Segnalate.txt";
 // The flagged plates are written whole under a lock file of their own.
 inline constexpr const char *FlaggedPlatesLock = "Targhe_Segnalate.lck";
 inline constexpr const char *SettingsFile = "Impostazioni.ini";
+// The settings are written whole under a lock file of their own.
+inline constexpr const char *SettingsLock = "Impostazioni.ini.lck";
 inline constexpr const char *PasswordStoreFile = "unins000.dll";
 // "<archive>.storico": the change history beside an archive.
 inline constexpr const char *HistoryEnding = ".storico";
@@ -58,4 +60,9 @@ bool IsTailOf(const QString &fileName, const QString &archiveName);
 // deadlines by the fleet; the flagged plates by their lock file; empty for
 // a file no lock guards (the settings, the password store, attachments).
 QString LockGuarding(const QString &fileName);
+// The lock file taken while the document at path is changed (the flagged
+// plates, the settings: each replaced whole by a write, so a lock on the
+// file itself would not outlive it); empty for a document changed without
+// one (the password store).
+QString DocumentLockOf(const QString &path);
 } // namespace FolderCatalogue

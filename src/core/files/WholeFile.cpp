@@ -35,6 +35,14 @@ void ReplaceWholeFile(const QString &path, const std::function<void(QIODevice &f
         FileWrites::ThrowWriteFailure(QStringLiteral("cannot replace %1: %2").arg(path, file.errorString()));
 }
 
+void ReplaceWholeFile(const QString &path, const QByteArray &bytes)
+{
+    ReplaceWholeFile(path, [&](QIODevice &file) {
+        if (!FileWrites::Write(file, bytes))
+            FileWrites::ThrowWriteFailure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    });
+}
+
 void ReplaceWholeFileFromScratch(const QString &path, const QString &suffix,
                                  const std::function<void(const QByteArray &scratchPath, const QByteArray &scratchFolder)> &make)
 {

@@ -13,6 +13,8 @@ class QIODevice;
 
 // write puts the file's bytes into file (through FileWrites::Write).
 void ReplaceWholeFile(const QString &path, const std::function<void(QIODevice &file)> &write);
+// The same for bytes at hand.
+void ReplaceWholeFile(const QString &path, const QByteArray &bytes);
 
 // The same for a writer that writes only to a file of its own (a workbook):
 // make(scratchPath, scratchFolder) makes the whole file at scratchPath, in

@@ -1,26 +1,13 @@
 #include "core/fleet/Attachments.h"
 
 #include "core/fleet/VehicleRecord.h"
-#include "core/store/ArchiveScan.h"
+#include "core/store/DataSource.h"
 #include "core/text/Cp1252.h"
-#include "core/files/Environment.h"
-#include "core/files/FileWrites.h"
 #include "core/text/TextRules.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <utility>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include "core/files/FolderCatalogue.h"
-#endif
 
 namespace {
 constexpr int NameCapacity = FieldNamed(VehicleFields, "File01").capacity;
@@ -114,31 +101,17 @@ QString fitted(const QString &stem, const QString &suffix, const QString &extens
 
 QString AttachmentsFolder()
 {
-    return ProgramFolder() + QLatin1String(FolderCatalogue::AttachmentsFolder) + QLatin1Char('/');
+    return CurrentDataSource().AttachedDocuments()->OpenPath(QString());
 }
 
 QString AttachmentPath(const QString &name)
 {
-    return AttachmentsFolder() + name;
+    return CurrentDataSource().AttachedDocuments()->OpenPath(name);
 }
 
 bool IsTheAttachedCopy(const QString &source, const QString &name)
 {
-    const QString attached = QFileInfo(AttachmentPath(name)).canonicalFilePath();
-    return !attached.isEmpty() && attached == QFileInfo(source).canonicalFilePath();
-}
-
-bool IsSpecialFile(const QString &source)
-{
-#ifdef Q_OS_UNIX
-    // Only what can be looked at is judged: a file that cannot even be
-    // looked at fails to be read, as any unreadable file.
-    struct stat info {};
-    return ::stat(QFile::encodeName(source).constData(), &info) == 0 && !S_ISREG(info.st_mode);
-#else
-    const QFileInfo info(source);
-    return info.exists() && !info.isFile();
-#endif
+    return CurrentDataSource().AttachedDocuments()->IsKeptCopy(source, name);
 }
 
 bool CardHoldsAttachmentName(const QString &name)
@@ -167,65 +140,13 @@ QString AttachmentNameFor(const QString &fileName)
 
 QString FreeAttachmentName(const QString &name)
 {
-    if (!QFileInfo::exists(AttachmentPath(name)))
-        return name;
-    const auto [stem, extension] = splitExtension(name);
-    for (int n = 2;; ++n) {
-        const QString candidate = fitted(stem, QStringLiteral("_%1").arg(n), extension);
-        if (!QFileInfo::exists(AttachmentPath(candidate)))
-            return candidate;
-    }
+    const std::pair<QString, QString> parts = splitExtension(name);
+    return CurrentDataSource().AttachedDocuments()->FreeName([&](int n) {
+        return n == 1 ? name : fitted(parts.first, QStringLiteral("_%1").arg(n), parts.second);
+    });
 }
-
-namespace {
-// Opens the source for reading, refusing anything but an ordinary file. On
-// POSIX the file is opened without waiting and checked once open, so a pipe
-// put in its place meanwhile cannot hold the program up.
-void openSource(QFile &in, const QString &source)
-{
-    if (IsSpecialFile(source))
-        throw NotAnOrdinaryFile(QStringLiteral("%1 is not an ordinary file").arg(source));
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw IoError(QStringLiteral("cannot read %1").arg(source));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw NotAnOrdinaryFile(QStringLiteral("%1 is not an ordinary file").arg(source));
-    }
-    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw IoError(QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
-    }
-#else
-    in.setFileName(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw IoError(QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
-#endif
-}
-} // namespace
 
 void CopyIntoAttachments(const QString &source, const QString &name)
 {
-    QFile in;
-    openSource(in, source);
-    if (!QDir().mkpath(AttachmentsFolder()))
-        throw IoError(QStringLiteral("cannot create %1").arg(AttachmentsFolder()));
-    QString reason;
-    if (!FileWrites::MayReplace(AttachmentPath(name), &reason))
-        throw IoError(QStringLiteral("cannot replace %1: %2").arg(AttachmentPath(name), reason));
-    QSaveFile out(AttachmentPath(name));
-    if (!out.open(QIODevice::WriteOnly))
-        throw IoError(QStringLiteral("cannot write %1: %2").arg(out.fileName(), out.errorString()));
-    QByteArray block;
-    while (!in.atEnd()) {
-        block = in.read(1 << 20);
-        if (block.isEmpty() && in.error() != QFile::NoError)
-            throw IoError(QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
-        if (!FileWrites::Write(out, block))
-            FileWrites::ThrowWriteFailure(QStringLiteral("cannot write %1: %2").arg(out.fileName(), out.errorString()));
-    }
-    if (!FileWrites::Flush(out) || !FileWrites::Commit(out))
-        FileWrites::ThrowWriteFailure(QStringLiteral("cannot replace %1: %2").arg(out.fileName(), out.errorString()));
+    CurrentDataSource().AttachedDocuments()->Keep(source, name);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The documents attached to vehicle cards: one flat folder
-// "Documenti_Allegati" in the program folder, shared by every vehicle; a
-// card keeps only the bare names of its (up to three) documents.
+// The documents attached to vehicle cards, kept by the data source (in the
+// program folder, the flat folder "Documenti_Allegati") under bare names
+// shared by every vehicle; a card keeps only the bare names of its (up to
+// three) documents.
+#include "core/files/ChosenFile.h"
 #include "core/files/IoError.h"
 
 #include <QString>
@@ -13,19 +15,19 @@ struct VehicleAttachments {
     std::array<QString, 3> descriptions;
 };
 
-// "<program folder>Documenti_Allegati/", with its trailing separator.
+// The folder the attached documents are opened from, with its trailing
+// separator: "<program folder>Documenti_Allegati/".
 QString AttachmentsFolder();
-// Where the attached document of that bare name lies.
+// Where the attached document of that bare name can be opened from.
 QString AttachmentPath(const QString &name);
 
 // True when source is the very file of that name in the attachments folder
 // (chosen from the folder itself): there is nothing to copy.
 bool IsTheAttachedCopy(const QString &source, const QString &name);
 
-// True when source is there but is no ordinary file: a folder, a device
-// (such as /dev/zero) or a pipe, whose reading would never end or give
-// nothing. Only ordinary files are attached.
-bool IsSpecialFile(const QString &source);
+// Only ordinary files are attached: IsSpecialFile (ChosenFile.h) tells a
+// folder, a device or a pipe, which CopyIntoAttachments refuses as
+// NotAnOrdinaryFile.
 
 // The name a document of that file name is attached under: the name itself
 // (trimmed) when a card's file field holds it exactly, else one it holds:
@@ -41,16 +43,10 @@ bool CardHoldsAttachmentName(const QString &name);
 // name the card holds.
 QString FreeAttachmentName(const QString &name);
 
-// The source is not an ordinary file; nothing was copied.
-class NotAnOrdinaryFile : public IoError
-{
-public:
-    using IoError::IoError;
-};
-
-// Copies source into the attachments folder under name (creating the folder
-// and its missing parents), replacing a document of that name only once the
-// whole copy is written: a copy that fails leaves the previous document whole.
+// Copies source into the attachments under name (in the program folder,
+// creating the folder and its missing parents), replacing a document of
+// that name only once the whole copy is written: a copy that fails leaves
+// the previous document whole.
 // Failures (folder not creatable, source unreadable, destination locked) are
 // raised as IoError; NotAnOrdinaryFile when the source is not an ordinary
 // file, DiskFull when the copy finds no space.

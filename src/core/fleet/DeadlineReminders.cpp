@@ -2,12 +2,11 @@
 
 #include "core/fleet/FleetLists.h"
 #include "core/fleet/VehicleRecord.h"
-#include "core/files/FileStamp.h"
-#include "core/files/RecordFile.h"
-#include "core/store/ArchiveScan.h"
+#include "core/store/DataSource.h"
 #include "core/text/TextRules.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <array>
 
@@ -97,8 +96,8 @@ template <class Found>
 int walkDue(const QString &fleetPath, const QDate &today, int noticeDays, Found found)
 {
     const QDate last = today.addDays(std::max(0, noticeDays));
-    const FileStamp fleet = StampOf(fleetPath);
-    const qint64 cards = fleet.exists ? fleet.size / VehicleRecord::Size : 0;
+    const std::unique_ptr<CardStore> fleet = CurrentDataSource().Archive(fleetPath, VehicleRecord::Layout());
+    const qint64 cards = fleet->Exists() ? fleet->Count() : 0;
     int damaged = 0;
     DeadlineFile::ForEachEntry(fleetPath, [&](int cardNumber, const char *entry) {
         if (cardNumber > cards)
@@ -164,26 +163,41 @@ DueDeadlines DeadlinesDue(const QString &fleetPath, const QDate &today, int noti
         return result;
     // The vehicles, each card read once; a card missing from the archive
     // leaves its line without a vehicle.
-    RecordFile fleet(fleetPath, VehicleRecord::Size, RecordFile::Access::Read);
-    const int cards = fleet.count();
+    const std::unique_ptr<CardStore> fleet = CurrentDataSource().Archive(fleetPath, VehicleRecord::Layout());
+    const int cards = fleet->Count();
     QHash<int, std::array<QString, 3>> vehicles;
+    QSet<int> wanted;
+    for (const DueDeadline &due : result.due) {
+        if (due.cardNumber <= cards)
+            wanted.insert(due.cardNumber);
+    }
+    const auto keep = [&vehicles](int cardNumber, const char *r) {
+        vehicles.insert(cardNumber, {Trim(FieldText(r, Marca) + QLatin1Char(' ') + FieldText(r, Modello)),
+                                     FieldText(r, Targa), FieldText(r, Conducente)});
+    };
+    // A few cards are read one by one; many in one walk of the archive up
+    // to the last of them, in blocks, as a long list of a large fleet would
+    // otherwise ask for each card apart.
+    constexpr qsizetype ReadApartAtMost = 32;
+    if (wanted.size() <= ReadApartAtMost) {
+        for (const int cardNumber : std::as_const(wanted))
+            keep(cardNumber, fleet->Read(cardNumber).constData());
+    } else {
+        const int last = *std::max_element(wanted.cbegin(), wanted.cend());
+        fleet->Scan([&](int index, const char *record) {
+            if (wanted.contains(index + 1))
+                keep(index + 1, record);
+            return index + 1 < last;
+        });
+    }
     for (DueDeadline &due : result.due) {
-        if (due.cardNumber > cards)
+        const auto it = vehicles.constFind(due.cardNumber);
+        if (it == vehicles.constEnd())
             continue;
-        auto it = vehicles.find(due.cardNumber);
-        if (it == vehicles.end()) {
-            fleet.seek(due.cardNumber - 1);
-            const QByteArray record = fleet.read();
-            const char *r = record.constData();
-            it = vehicles.insert(due.cardNumber,
-                                 {Trim(FieldText(r, Marca) + QLatin1Char(' ') + FieldText(r, Modello)),
-                                  FieldText(r, Targa), FieldText(r, Conducente)});
-        }
         due.vehicle = it->at(0);
         due.plate = it->at(1);
         due.driver = it->at(2);
     }
-    fleet.close();
     return result;
 }
 

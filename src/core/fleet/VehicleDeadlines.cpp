@@ -1,16 +1,9 @@
 #include "core/fleet/VehicleDeadlines.h"
 
 #include "core/fleet/VehicleRecord.h"
-#include "core/files/FileLock.h"
-#include "core/files/FileReads.h"
-#include "core/files/IoError.h"
-#include "core/files/RecordFile.h"
-#include "core/store/ArchiveScan.h"
+#include "core/store/DataSource.h"
 #include "core/text/TextRules.h"
 
-#include <QFile>
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -234,97 +227,59 @@ std::optional<DeadlineRefusal> CheckDeadlinesForSave(const VehicleDeadlines &dea
     return std::nullopt;
 }
 
+namespace {
+// The fleet's deadlines as the data source keeps them.
+std::unique_ptr<DeadlineStore> deadlinesOf(const QString &fleetPath)
+{
+    return CurrentDataSource().FleetDeadlines(fleetPath, VehicleRecord::Layout(), VehicleDeadlines::Size);
+}
+
+// An entry as the data source hands it over: none when it has none, damaged
+// when it is not an entry's size.
+DeadlineEntry entryOf(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    if (bytes.size() != VehicleDeadlines::Size)
+        return {{}, true};
+    return DecodeDeadlines(bytes.constData());
+}
+} // namespace
+
 QString DeadlineFile::PathFor(const QString &fleetPath)
 {
-    const QFileInfo fleet(fleetPath);
-    return fleet.dir().filePath(QLatin1String(FileName));
+    return deadlinesOf(fleetPath)->Name();
 }
 
 DeadlineEntry DeadlineFile::Read(const QString &fleetPath, int cardNumber)
 {
-    QFile file(PathFor(fleetPath));
-    if (!file.exists())
-        return {};
-    if (!FileReads::OpenOrdinary(file, QIODevice::ReadOnly))
-        throw IoError(QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString()));
-    if (cardNumber < 1 || file.size() / VehicleDeadlines::Size < cardNumber)
-        return {};
-    if (!file.seek(qint64(cardNumber - 1) * VehicleDeadlines::Size))
-        throw IoError(QStringLiteral("cannot seek in %1").arg(file.fileName()));
-    const QByteArray bytes = file.read(VehicleDeadlines::Size);
-    if (bytes.size() != VehicleDeadlines::Size)
-        throw IoError(QStringLiteral("short read of %1").arg(file.fileName()));
-    return DecodeDeadlines(bytes.constData());
+    return entryOf(deadlinesOf(fleetPath)->Read(cardNumber));
 }
-
-namespace {
-// The store of a card's deadlines, holding the fleet's lock.
-std::optional<VehicleDeadlines> storeLocked(const QFile &fleet, const QString &fleetPath, int cardNumber,
-                                            const std::optional<VehicleDeadlines> &expected,
-                                            const VehicleDeadlines &deadlines)
-{
-    if (cardNumber < 1 || fleet.size() / VehicleRecord::Size < cardNumber)
-        throw IoError(QStringLiteral("no card %1 in %2").arg(cardNumber).arg(fleetPath));
-
-    RecordFile file(DeadlineFile::PathFor(fleetPath), VehicleDeadlines::Size);
-    const int count = file.count();
-    const int index = cardNumber - 1;
-    if (expected && index < count) {
-        file.seek(index);
-        const QByteArray stored = file.read();
-        const VehicleDeadlines now = DecodeDeadlines(stored.constData()).deadlines;
-        if (!(now == *expected)) {
-            file.close();
-            return now;
-        }
-    } else if (expected && !expected->IsEmpty()) {
-        // No entry yet: it holds no deadlines, which is not what was loaded.
-        file.close();
-        return VehicleDeadlines();
-    }
-    // Cards without deadlines before this one get entries of zeros, each
-    // written whole, so the entry lands at its card's place.
-    const QByteArray none(VehicleDeadlines::Size, '\0');
-    for (int gap = count; gap < index; ++gap) {
-        file.seek(gap);
-        file.write(none);
-    }
-    file.seek(index);
-    file.write(deadlines.toBytes());
-    file.close();
-    return std::nullopt;
-}
-} // namespace
 
 std::optional<VehicleDeadlines> DeadlineFile::StoreIfUnchanged(const QString &fleetPath, int cardNumber,
                                                                const std::optional<VehicleDeadlines> &expected,
                                                                const VehicleDeadlines &deadlines)
 {
-    // The fleet archive's lock, held by this one handle: nothing here opens
-    // the fleet archive a second time (closing a second handle would let go
-    // of the lock on some systems).
-    QFile fleet(fleetPath);
-    const auto open = [&fleet, &fleetPath] {
-        fleet.close();
-        if (!fleet.exists() || !FileReads::OpenOrdinary(fleet, QIODevice::ReadWrite))
-            throw IoError(QStringLiteral("cannot open %1: %2").arg(fleetPath, fleet.errorString()));
-    };
-    open();
-    return UnderNamedLock(fleet, open, [&]() -> std::optional<VehicleDeadlines> {
-        return storeLocked(fleet, fleetPath, cardNumber, expected, deadlines);
-    });
+    std::function<bool(const QByteArray &)> stillAsRead;
+    if (expected) {
+        // A card without an entry holds no deadlines, which is what was
+        // read only when nothing was.
+        stillAsRead = [&expected](const QByteArray &stored) {
+            return stored.isEmpty() ? expected->IsEmpty() : entryOf(stored).deadlines == *expected;
+        };
+    }
+    QByteArray now;
+    if (deadlinesOf(fleetPath)->StoreIfUnchanged(cardNumber, stillAsRead, deadlines.toBytes(), &now))
+        return std::nullopt;
+    return entryOf(now).deadlines;
 }
 
 void DeadlineFile::ForEachEntry(const QString &fleetPath,
                                 const std::function<void(int cardNumber, const char *entry)> &visit)
 {
-    const QString path = PathFor(fleetPath);
-    if (!QFile::exists(path))
-        return;
-    ScanArchive(path, VehicleDeadlines::Size, [&](int index, const char *entry) {
+    deadlinesOf(fleetPath)->Walk([&](int cardNumber, const char *entry) {
         if (!allZero(entry))
-            visit(index + 1, entry);
-        return true;
+            visit(cardNumber, entry);
     });
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The deadlines of a fleet vehicle (insurance, periodic inspection, road tax,
 // service, one more of the user's choice, and a note), the inspection date the
-// program proposes, and the file that holds them.
+// program proposes, and the entries that hold them.
 //
-// The deadlines live in "Scadenze_Automezzi.dat" beside the fleet archive, one
-// fixed-size entry per card number (entry n - 1 belongs to card n; card
-// numbers never change), so the fleet archive's own layout stays as it is.
+// The data source keeps the deadlines apart from the fleet archive (the
+// program folder in "Scadenze_Automezzi.dat" beside it), one fixed-size
+// entry per card number (card numbers never change), so the fleet archive's
+// own layout stays as it is; the entries' bytes are made and read here.
 // An entry is written under the fleet archive's lock, after comparing it with
 // the entry as the dialog read it, so a change made meanwhile on another
 // workstation is never lost unseen. An entry of zeros holds no deadlines; an
@@ -92,9 +93,11 @@ struct DeadlineRefusal {
 };
 std::optional<DeadlineRefusal> CheckDeadlinesForSave(const VehicleDeadlines &deadlines);
 
+// The deadlines of a fleet archive, through the data source.
 namespace DeadlineFile {
 inline constexpr const char *FileName = FolderCatalogue::DeadlinesFile;
-// The deadlines file beside the fleet archive at fleetPath.
+// Where the data source keeps the deadlines of the fleet archive at
+// fleetPath (their path in the program folder).
 QString PathFor(const QString &fleetPath);
 
 // The entry of card cardNumber; a missing file or entry holds no deadlines.

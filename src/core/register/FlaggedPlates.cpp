@@ -1,17 +1,11 @@
 #include "core/register/FlaggedPlates.h"
 
 #include "core/files/Environment.h"
-#include "core/files/FileLock.h"
-#include "core/files/FileReads.h"
-#include "core/files/FileWrites.h"
 #include "core/files/IoError.h"
 #include "core/register/PlateRules.h"
+#include "core/store/DataSource.h"
 #include "core/text/TextRules.h"
 
-#include <QFile>
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <functional>
 
@@ -67,24 +61,16 @@ QByteArray format(const FlaggedPlates::List &list)
 }
 
 // Reads the list as it is now, changes it and writes it whole, all under the
-// lock, so that two workstations changing it at once both keep their change.
+// list's lock, so that two workstations changing it at once both keep their
+// change.
 FlaggedPlates::List change(const QString &path, const std::function<void(FlaggedPlates::List &)> &edit)
 {
-    SideFileLock lock(FlaggedPlates::LockPath(path));
-    FlaggedPlates::List list = FlaggedPlates::Read(path);
-    edit(list);
-    QString reason;
-    if (!FileWrites::MayReplace(path, &reason))
-        throw IoError(QStringLiteral("cannot replace %1: %2").arg(path, reason));
-    QSaveFile file(path);
-    const QByteArray bytes = format(list);
-    if (!file.open(QIODevice::WriteOnly) || !FileWrites::Write(file, bytes) || !FileWrites::Flush(file)) {
-        const QString what = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        file.cancelWriting();
-        FileWrites::ThrowWriteFailure(what);
-    }
-    if (!FileWrites::Commit(file))
-        FileWrites::ThrowWriteFailure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    FlaggedPlates::List list;
+    CurrentDataSource().Document(path)->Change(MostBytes, [&](const std::optional<QByteArray> &now) {
+        list = now ? parse(*now) : FlaggedPlates::List();
+        edit(list);
+        return format(list);
+    });
     return list;
 }
 
@@ -101,12 +87,12 @@ QString FlaggedPlates::Path()
 
 QString FlaggedPlates::LockPath(const QString &path)
 {
-    return QFileInfo(path).dir().filePath(QLatin1String(LockName));
+    return FolderCatalogue::DocumentLockOf(path);
 }
 
 FlaggedPlates::List FlaggedPlates::Read(const QString &path)
 {
-    const std::optional<QByteArray> bytes = FileReads::ReadWhole(path, MostBytes);
+    const std::optional<QByteArray> bytes = CurrentDataSource().Document(path)->Read(MostBytes);
     return bytes ? parse(*bytes) : List();
 }
 

@@ -1,11 +1,9 @@
 #include "core/settings/Settings.h"
 
-#include "core/access/PasswordStore.h"
 #include "core/files/Environment.h"
-#include "core/files/FileLock.h"
-#include "core/files/FileReads.h"
-#include "core/files/FileWrites.h"
+#include "core/files/IniFile.h"
 #include "core/files/IoError.h"
+#include "core/store/DataSource.h"
 
 
 namespace {
@@ -19,6 +17,11 @@ const Settings::Row *RowOf(const char *key)
     }
     return nullptr;
 }
+
+std::unique_ptr<SiteDocument> settingsFile()
+{
+    return CurrentDataSource().Document(Settings::Path());
+}
 } // namespace
 
 QString Settings::Path()
@@ -28,7 +31,7 @@ QString Settings::Path()
 
 QString Settings::LockPath(const QString &settingsPath)
 {
-    return settingsPath + QStringLiteral(".lck");
+    return FolderCatalogue::DocumentLockOf(settingsPath);
 }
 
 const QList<Settings::Row> &Settings::Rows()
@@ -49,8 +52,8 @@ int Settings::Value(const char *key)
         return 0;
     QString text;
     try {
-        text = ReadIniKey(Path(), Section, QLatin1String(key));
-    } catch (const StoreError &) {
+        text = Ini::Value(settingsFile()->Read(Ini::MostBytes).value_or(QByteArray()), Section, QLatin1String(key));
+    } catch (const IoError &) {
         return row->defaultValue;
     }
     bool ok = false;
@@ -61,7 +64,7 @@ int Settings::Value(const char *key)
 QString Settings::Unreadable()
 {
     try {
-        FileReads::ReadWhole(Path(), qint64(1) << 20);
+        settingsFile()->Read(Ini::MostBytes);
     } catch (const NotAFile &e) {
         return e.Text();
     } catch (const IoError &) {
@@ -73,14 +76,10 @@ QString Settings::Unreadable()
 
 void Settings::Store(const QMap<QString, int> &values)
 {
-    SideFileLock lock(LockPath());
-    try {
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            WriteIniKey(Path(), Section, it.key(), QString::number(it.value()));
-    } catch (const StoreError &e) {
-        // Told as the write that failed told it.
-        if (FileWrites::OutOfSpace())
-            throw DiskFull(QString::fromStdString(e.what()));
-        throw IoError(QString::fromStdString(e.what()));
-    }
+    Ini::Values lines;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        lines.append({it.key(), QString::number(it.value())});
+    settingsFile()->Change(Ini::MostBytes, [&lines](const std::optional<QByteArray> &now) {
+        return Ini::WithValues(now.value_or(QByteArray()), Section, lines);
+    });
 }

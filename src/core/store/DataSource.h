@@ -116,6 +116,73 @@ struct StoredYear {
     int cards = 0;
 };
 
+// A small document of the site kept whole (the settings, the password
+// store, the flagged plates). A change reads it and writes it whole as one
+// step under its lock, so that two workstations changing it at once both
+// keep their change, and a change that fails leaves it as it was.
+class SiteDocument
+{
+public:
+    virtual ~SiteDocument() = default;
+    // Its bytes; nothing when there is none. NotAFile when it is no ordinary
+    // document or holds more than mostBytes, IoError when it cannot be read.
+    virtual std::optional<QByteArray> Read(qint64 mostBytes) const = 0;
+    // edit gets its bytes as they are now (read as Read does) and returns
+    // what it holds from now on. IoError (ArchiveBusy when another
+    // workstation holds it too long, DiskFull when the disk is full).
+    virtual void Change(qint64 mostBytes,
+                        const std::function<QByteArray(const std::optional<QByteArray> &now)> &edit) = 0;
+};
+
+// The deadlines of the fleet's vehicles: one entry of a fixed size per card
+// of the fleet archive, reached by card number (what an entry's bytes mean
+// is the fleet's business). Each call is one action on the deadlines as
+// they are at that moment.
+class DeadlineStore
+{
+public:
+    virtual ~DeadlineStore() = default;
+
+    // Their name: their path in the program folder.
+    virtual QString Name() const = 0;
+    // The entry of card cardNumber; empty when there is none.
+    virtual QByteArray Read(int cardNumber) const = 0;
+    // Every entry in card order, in one pass: visit gets its card number and
+    // its bytes. Nothing while no entry was ever stored.
+    virtual void Walk(const std::function<void(int cardNumber, const char *entry)> &visit) const = 0;
+    // entry stored as the entry of card cardNumber while stillAsRead accepts
+    // what it holds now (empty when there is none; an empty stillAsRead
+    // accepts anything), compared and written as one step under the fleet
+    // archive's lock. The card must be in the fleet archive; the deadlines
+    // are made on first use. False, and nothing written, when stillAsRead
+    // refuses (current: what the entry holds).
+    virtual bool StoreIfUnchanged(int cardNumber, const std::function<bool(const QByteArray &)> &stillAsRead,
+                                  const QByteArray &entry, QByteArray *current = nullptr) = 0;
+};
+
+// The documents attached to the fleet's cards, each kept under a bare name
+// shared by every vehicle.
+class AttachmentStore
+{
+public:
+    virtual ~AttachmentStore() = default;
+
+    // True when a document of that name is kept.
+    virtual bool Has(const QString &name) const = 0;
+    // The first of nthName(1), nthName(2), ... that no kept document has.
+    virtual QString FreeName(const std::function<QString(int n)> &nthName) const = 0;
+    // The user's file source kept as the document name, replacing one of
+    // that name only once the whole copy is kept: a copy that fails leaves
+    // the previous document whole. NotAnOrdinaryFile when source is no
+    // ordinary file, DiskFull when there is no space, else IoError.
+    virtual void Keep(const QString &source, const QString &name) = 0;
+    // Where the document name can be opened from on this workstation; for
+    // an empty name, the folder of them with its trailing separator.
+    virtual QString OpenPath(const QString &name) const = 0;
+    // True when the user's file source is the kept document name itself.
+    virtual bool IsKeptCopy(const QString &source, const QString &name) const = 0;
+};
+
 class DataSource
 {
 public:
@@ -133,6 +200,16 @@ public:
     // new cards. Returns what was done, archive by archive.
     virtual QList<InterruptedReplacement> FinishInterruptedReplacements(
         const QString &folder, const std::function<bool(const QString &name)> &concerns) const = 0;
+
+    // The document named name (its path in the program folder).
+    virtual std::unique_ptr<SiteDocument> Document(const QString &name) const = 0;
+
+    // The deadlines of the fleet archive named fleetName (cards laid out as
+    // fleetLayout), entries of entrySize bytes.
+    virtual std::unique_ptr<DeadlineStore> FleetDeadlines(const QString &fleetName, const CardLayout &fleetLayout,
+                                                          int entrySize) const = 0;
+    // The documents attached to the fleet's cards.
+    virtual std::unique_ptr<AttachmentStore> AttachedDocuments() const = 0;
 };
 
 // The data source of this workstation: the one start-up chose, else the

@@ -1,6 +1,8 @@
 #include "core/store/folder/FolderSource.h"
 
 #include "core/files/RecordFile.h"
+#include "core/store/folder/FolderDeadlines.h"
+#include "core/store/folder/FolderAttachments.h"
 #include "core/store/folder/HistoryFile.h"
 #include "core/store/folder/FolderWholeArchive.h"
 
@@ -73,6 +75,17 @@ QList<InterruptedReplacement> FolderSource::FinishInterruptedReplacements(
     const QString &folder, const std::function<bool(const QString &name)> &concerns) const
 {
     return FolderWholeArchive::FinishInterrupted(folder, concerns);
+}
+
+std::unique_ptr<DeadlineStore> FolderSource::FleetDeadlines(const QString &fleetName, const CardLayout &fleetLayout,
+                                                            int entrySize) const
+{
+    return std::make_unique<FolderDeadlines>(fleetName, fleetLayout.recordSize, entrySize);
+}
+
+std::unique_ptr<AttachmentStore> FolderSource::AttachedDocuments() const
+{
+    return std::make_unique<FolderAttachments>();
 }
 
 std::shared_ptr<const DataSource> ProgramFolderSource()

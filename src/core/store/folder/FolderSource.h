@@ -13,4 +13,12 @@ public:
     QList<StoredYear> Years(const QString &folder, const CardLayout &layout) const override;
     QList<InterruptedReplacement> FinishInterruptedReplacements(
         const QString &folder, const std::function<bool(const QString &name)> &concerns) const override;
+
+    std::unique_ptr<SiteDocument> Document(const QString &name) const override;
+
+    // The fleet's deadlines and attached documents (FolderDeadlines,
+    // FolderAttachments).
+    std::unique_ptr<DeadlineStore> FleetDeadlines(const QString &fleetName, const CardLayout &fleetLayout,
+                                                  int entrySize) const override;
+    std::unique_ptr<AttachmentStore> AttachedDocuments() const override;
 };
