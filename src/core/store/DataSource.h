@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+class SiteData;
+
 // One archive of cards of one kind (a year of the gate register, the
 // fleet), card numbers 1-based. Each call is one action on the archive as
 // it is at that moment. A card written is entered in the archive's change
@@ -64,6 +66,10 @@ public:
     // The archive named name (its path in the program folder), of cards laid
     // out as layout.
     virtual std::unique_ptr<CardStore> Archive(const QString &name, const CardLayout &layout) const = 0;
+
+    // The site's data as a whole, as a backup copies it and a restore
+    // replaces it (store/SiteData.h); site: the program folder's path.
+    virtual std::unique_ptr<SiteData> Data(const QString &site) const = 0;
 };
 
 // The data source of this workstation: the one start-up chose, else the

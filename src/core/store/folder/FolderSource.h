@@ -8,4 +8,7 @@ class FolderSource : public DataSource
 {
 public:
     std::unique_ptr<CardStore> Archive(const QString &name, const CardLayout &layout) const override;
+
+    // The folder's data as a whole (store/folder/FolderBackup.cpp).
+    std::unique_ptr<SiteData> Data(const QString &site) const override;
 };
