@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+class SiteData;
+
 // One archive of cards of one kind (a year of the gate register, the
 // fleet), card numbers 1-based. Each call is one action on the archive as
 // it is at that moment. A card written is entered in the archive's change
@@ -142,6 +144,10 @@ public:
                                                           int entrySize) const = 0;
     // The documents attached to the fleet's cards.
     virtual std::unique_ptr<AttachmentStore> AttachedDocuments() const = 0;
+
+    // The site's data as a whole, as a backup copies it and a restore
+    // replaces it (store/SiteData.h); site: the program folder's path.
+    virtual std::unique_ptr<SiteData> Data(const QString &site) const = 0;
 };
 
 // The data source of this workstation: the one start-up chose, else the
