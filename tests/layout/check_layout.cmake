@@ -84,6 +84,17 @@ foreach(rel "core/register/YearAnonymisation.h" "core/register/YearAnonymisation
   endforeach()
 endforeach()
 
+# Backup and restore open no file: the program folder's data through the
+# data source, the user's folders through files/.
+file(GLOB backup_sources "${SOURCE_DIR}/src/core/backup/*.h" "${SOURCE_DIR}/src/core/backup/*.cpp")
+foreach(source IN LISTS backup_sources)
+  file(STRINGS "${source}" uses REGEX "^[^/]*(QFile|QSaveFile|QDir|QLockFile|RecordFile|FileLock|UnderNamedLock|ChangeJournal)")
+  if(uses)
+    file(RELATIVE_PATH rel "${SOURCE_DIR}/src" "${source}")
+    set(failures "${failures}\n  ${rel} does its own file work")
+  endif()
+endforeach()
+
 if(failures)
   message(FATAL_ERROR "The layout of the sources is broken:${failures}")
 endif()

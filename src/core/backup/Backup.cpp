@@ -1,41 +1,22 @@
 #include "core/backup/Backup.h"
 
-#include "core/access/PasswordStore.h"
-#include "core/fleet/FleetArchive.h"
-#include "core/fleet/VehicleDeadlines.h"
-#include "core/register/FlaggedPlates.h"
-#include "core/settings/Settings.h"
-#include "core/files/ChangeJournal.h"
 #include "core/files/Environment.h"
-#include "core/files/FileLock.h"
-#include "core/files/FileReads.h"
 #include "core/files/FileStamp.h"
-#include "core/files/FileWrites.h"
+#include "core/files/FolderCatalogue.h"
+#include "core/files/FolderFiles.h"
+#include "core/store/DataSource.h"
+#include "core/store/SiteData.h"
 #include "core/text/TextRules.h"
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
-#include <QStringDecoder>
 #include <algorithm>
-#include <cerrno>
 #include <memory>
 
-#ifdef Q_OS_UNIX
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+using FolderFiles::Joined;
 
 namespace {
-constexpr qint64 BlockBytes = qint64(1) << 20;
-constexpr int MaxSuffix = 1000;
 const QString HistoryEnding = QLatin1String(FolderCatalogue::HistoryEnding);
 const QString TailMark = QLatin1String(FolderCatalogue::TailMark);
 
@@ -44,248 +25,14 @@ QString latin(const char *text)
     return QLatin1String(text);
 }
 
-QString attachments()
+std::unique_ptr<SiteData> siteOf(const QString &programFolder)
 {
-    return latin(Backup::AttachmentsFolder);
-}
-
-bool isYearArchive(const QString &name)
-{
-    return FolderCatalogue::YearOfFileName(name) > 0;
-}
-
-bool isArchive(const QString &name)
-{
-    return isYearArchive(name) || name == latin(FleetArchive::FileName);
-}
-
-// The file a history or a kept tail belongs to: its name without the
-// ".storico" and ".coda_..." endings.
-QString baseOf(QString name)
-{
-    for (;;) {
-        const qsizetype tail = name.lastIndexOf(TailMark);
-        if (tail > 0) {
-            name.truncate(tail);
-            continue;
-        }
-        if (name.endsWith(HistoryEnding) && name.size() > HistoryEnding.size()) {
-            name.chop(HistoryEnding.size());
-            continue;
-        }
-        return name;
-    }
-}
-
-// The archive whose lock a file of the program folder is copied and moved
-// under: an archive, its history and kept tails under its own; the fleet's
-// deadlines (and theirs) under the fleet's. Empty for any other file.
-QString lockingArchive(const QString &name)
-{
-    const QString base = baseOf(name);
-    if (base == latin(DeadlineFile::FileName))
-        return latin(FleetArchive::FileName);
-    return isArchive(base) ? base : QString();
-}
-
-// A data file at the top of the program folder.
-bool isTopLevelData(const QString &name)
-{
-    if (isArchive(name) || name.endsWith(HistoryEnding) || name.contains(TailMark))
-        return true;
-    for (const char *file : {DeadlineFile::FileName, FlaggedPlates::FileName, Settings::FileName,
-                             PasswordStore::FileName}) {
-        if (name == latin(file))
-            return true;
-    }
-    return false;
-}
-
-// A path of a copy's manifest that a restore may put in the program folder:
-// a data file at the top, or a document in the attachments folder; never a
-// path that climbs out of the folder.
-bool isDataPath(const QString &relative)
-{
-    const QStringList parts = relative.split(QLatin1Char('/'));
-    for (const QString &part : parts) {
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
-            return false;
-    }
-#ifdef Q_OS_WIN
-    // There "\\" and a drive's ":" would lead elsewhere.
-    if (relative.contains(QLatin1Char('\\')) || relative.contains(QLatin1Char(':')))
-        return false;
-#endif
-    if (parts.size() == 1)
-        return isTopLevelData(parts.first());
-    return parts.first() == attachments();
-}
-
-QString joined(const QString &folder, const QString &relative)
-{
-    return QDir(folder).filePath(relative);
-}
-
-// The data files at the top of the folder, as they are at this moment.
-QStringList topLevelDataFiles(const QString &folder)
-{
-    QStringList files;
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (isTopLevelData(name))
-            files << name;
-    }
-    return files;
-}
-
-// The files of the archive's group at this moment (read under its lock, so a
-// tail kept by a save just before is there), the archive itself aside.
-QStringList groupMembers(const QStringList &topLevel, const QString &archive)
-{
-    QStringList members;
-    for (const QString &name : topLevel) {
-        if (name != archive && lockingArchive(name) == archive)
-            members << name;
-    }
-    return members;
+    return CurrentDataSource().Data(programFolder);
 }
 
 QString stampOf(const QDateTime &when)
 {
     return when.toString(QStringLiteral("yyyy-MM-dd_HHmm"));
-}
-
-QString hiddenWorkName(const QString &name)
-{
-    return QLatin1Char('.') + name + QStringLiteral("_in_corso");
-}
-
-// A new folder named base (or base_2, base_3, ... when taken) in parent,
-// never one that exists. Returns its name.
-QString makeNewFolder(const QString &parent, const QString &base, bool hidden)
-{
-    QDir dir(parent);
-    for (int n = 1; n <= MaxSuffix; ++n) {
-        const QString name = n == 1 ? base : base + QStringLiteral("_%1").arg(n);
-        const QString made = hidden ? hiddenWorkName(name) : name;
-        if (hidden && dir.exists(name))
-            continue;
-        if (!dir.exists(made) && dir.mkdir(made))
-            return name;
-        if (!dir.exists(made))
-            throw IoError(QStringLiteral("cannot create a folder in %1").arg(parent));
-    }
-    throw IoError(QStringLiteral("no free folder name %1 in %2").arg(base, parent));
-}
-
-// The hidden folder a backup is written into, in the destination, and
-// beside it a lock file held while the backup runs: the next backup to that
-// place tells a folder left by a backup cut short (the program killed, the
-// stick pulled out) from one that another workstation is writing.
-class WorkFolder
-{
-public:
-    WorkFolder(const QString &parent, const QString &base)
-    {
-        const QDir dir(parent);
-        for (int n = 1; n <= MaxSuffix; ++n) {
-            const QString name = n == 1 ? base : base + QStringLiteral("_%1").arg(n);
-            const QString work = hiddenWorkName(name);
-            if (dir.exists(name) || dir.exists(work))
-                continue;
-            // The lock file first: a work folder without one is never being written.
-            m_lockFile.setFileName(dir.filePath(work + QStringLiteral(".lck")));
-            if (!m_lockFile.open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
-                if (m_lockFile.exists())
-                    continue;
-                throw IoError(QStringLiteral("cannot create a file in %1").arg(parent));
-            }
-            try {
-                m_lock.emplace(m_lockFile, std::chrono::milliseconds(0));
-            } catch (const IoError &) {
-                // A file system without locks: the copy is made all the same.
-            }
-            if (!dir.mkdir(work)) {
-                release();
-                throw IoError(QStringLiteral("cannot create a folder in %1").arg(parent));
-            }
-            m_name = name;
-            return;
-        }
-        throw IoError(QStringLiteral("no free folder name %1 in %2").arg(base, parent));
-    }
-    ~WorkFolder() { release(); }
-    WorkFolder(const WorkFolder &) = delete;
-    WorkFolder &operator=(const WorkFolder &) = delete;
-    QString name() const { return m_name; }
-
-private:
-    void release()
-    {
-        QFile::remove(m_lockFile.fileName());
-        m_lock.reset();
-        m_lockFile.close();
-    }
-    QFile m_lockFile;
-    std::optional<FileLock> m_lock;
-    QString m_name;
-};
-
-// Removes the work folders that backups cut short left in destination:
-// those whose lock nobody holds (links are never followed).
-void removeAbandonedWork(const QString &destination)
-{
-    const QDir dir(destination);
-    const QStringList pattern{hiddenWorkName(latin(Backup::CopyPrefix) + QLatin1Char('*'))};
-    for (const QString &work : dir.entryList(pattern, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
-        QFile lockFile(dir.filePath(work + QStringLiteral(".lck")));
-        try {
-            std::optional<FileLock> held;
-            if (lockFile.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-                held.emplace(lockFile, std::chrono::milliseconds(0));
-            else if (lockFile.exists())
-                continue;
-            QDir(dir.filePath(work)).removeRecursively();
-            QFile::remove(lockFile.fileName());
-        } catch (const IoError &) {
-            // Still being written by another workstation.
-        }
-    }
-}
-
-// Makes what was written reach the device, then lets the system forget its
-// pages, so that reading the file back reads the device and not memory.
-void settle(QFile &file)
-{
-#ifdef Q_OS_UNIX
-    if (::fsync(file.handle()) != 0) {
-        const QString what = QStringLiteral("cannot write %1 to its disk").arg(file.fileName());
-        if (errno == ENOSPC)
-            throw DiskFull(what);
-        throw IoError(what);
-    }
-#ifdef Q_OS_LINUX
-    ::posix_fadvise(file.handle(), 0, 0, POSIX_FADV_DONTNEED);
-#endif
-#else
-    Q_UNUSED(file);
-#endif
-}
-
-// Reads an open file of the program folder (relative: its name there)
-// whole from its start, handing each block to take.
-void readAll(QFile &file, const QString &relative, const std::function<void(const char *, qint64)> &take)
-{
-    if (!file.seek(0))
-        throw UncopiableFile(UncopiableFile::Fault::Unreadable, relative);
-    QByteArray block(BlockBytes, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = file.read(block.data(), block.size());
-        if (n < 0)
-            throw UncopiableFile(UncopiableFile::Fault::Unreadable, relative);
-        if (n == 0)
-            return;
-        take(block.constData(), n);
-    }
 }
 
 // Counts the bytes of a long task and tells the progress callback.
@@ -368,16 +115,18 @@ QList<ManifestEntry> readManifest(const QString &folder)
 {
     using Fault = DamagedBackup::Fault;
     const QString manifestName = latin(Backup::ManifestName);
-    QFile file(joined(folder, manifestName));
-    if (QFileInfo(file.fileName()).isSymLink())
+    QByteArray text;
+    switch (FolderFiles::ReadFile(folder, manifestName, [&](const char *data, qint64 n) { text.append(data, n); })) {
+    case FolderFiles::Outcome::Read:
+        break;
+    case FolderFiles::Outcome::Link:
         throw DamagedBackup(Fault::NotOrdinary, manifestName);
-    if (!QFileInfo(file.fileName()).isFile())
+    case FolderFiles::Outcome::Missing:
+    case FolderFiles::Outcome::NotAFile:
         throw DamagedBackup(Fault::NoManifest, manifestName);
-    if (!file.open(QIODevice::ReadOnly))
+    case FolderFiles::Outcome::Unreadable:
         throw DamagedBackup(Fault::Unreadable, manifestName);
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw DamagedBackup(Fault::Unreadable, manifestName);
+    }
     QList<ManifestEntry> entries;
     QSet<QString> seen;
     for (QByteArray line : text.split('\n')) {
@@ -405,27 +154,6 @@ QStringList pathsOf(const QList<ManifestEntry> &entries)
     return paths;
 }
 
-qint64 sizeOfFiles(const QString &folder, const QStringList &files)
-{
-    qint64 bytes = 0;
-    for (const QString &file : files)
-        bytes += QFileInfo(joined(folder, file)).size();
-    return bytes;
-}
-
-// A link (or a Windows junction) anywhere on the way to a file of a copy
-// would bring into the program folder what lies elsewhere: refused.
-void refuseLinksOnTheWay(const QString &folder, const QString &relative)
-{
-    QString path = folder;
-    for (const QString &part : relative.split(QLatin1Char('/'))) {
-        path = joined(path, part);
-        const QFileInfo step(path);
-        if (step.isSymLink() || step.isJunction())
-            throw DamagedBackup(DamagedBackup::Fault::NotOrdinary, relative);
-    }
-}
-
 // Every data file the copy's folder holds must be one its manifest lists: a
 // line taken out of the manifest would otherwise restore a history without
 // its archive, or leave a document behind unchecked.
@@ -435,19 +163,12 @@ void refuseUnlisted(const QString &folder, const QList<ManifestEntry> &entries)
     for (const ManifestEntry &entry : entries)
         listed.insert(entry.path);
     QStringList unlisted;
-    const QDir copy(folder);
-    for (const QString &name : copy.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (isTopLevelData(name) && !listed.contains(name))
+    for (const QString &name : FolderFiles::EntriesOf(folder)) {
+        if (IsDataFileName(name) && !listed.contains(name))
             unlisted << name;
     }
-    // Links to folders are not followed: the link itself is what is unlisted.
-    QDirIterator it(joined(folder, attachments()), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString relative = copy.relativeFilePath(path);
-        if (!(info.isDir() && !info.isSymLink()) && !listed.contains(relative))
+    for (const QString &relative : FolderFiles::EntriesUnder(folder, DocumentsFolderName())) {
+        if (!listed.contains(relative))
             unlisted << relative;
     }
     if (!unlisted.isEmpty()) {
@@ -463,35 +184,32 @@ void checkEntry(const QString &folder, const ManifestEntry &entry, Meter &meter,
                 const std::function<void(const char *, qint64)> &take = {})
 {
     using Fault = DamagedBackup::Fault;
-    if (!isDataPath(entry.path))
+    if (!IsDataFileName(entry.path))
         throw DamagedBackup(Fault::NotDataFile, entry.path);
-    refuseLinksOnTheWay(folder, entry.path);
-    QFile file(joined(folder, entry.path));
-    if (!QFileInfo::exists(file.fileName()))
-        throw DamagedBackup(Fault::Missing, entry.path);
-    if (!QFileInfo(file.fileName()).isFile())
-        throw DamagedBackup(Fault::NotOrdinary, entry.path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DamagedBackup(Fault::Unreadable, entry.path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray block(BlockBytes, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = file.read(block.data(), block.size());
-        if (n < 0)
-            throw DamagedBackup(Fault::Unreadable, entry.path);
-        if (n == 0)
-            break;
-        hash.addData(QByteArrayView(block.constData(), n));
+    const FolderFiles::Outcome read = FolderFiles::ReadFile(folder, entry.path, [&](const char *data, qint64 n) {
+        hash.addData(QByteArrayView(data, n));
         if (take)
-            take(block.constData(), n);
+            take(data, n);
         meter.add(n);
+    });
+    switch (read) {
+    case FolderFiles::Outcome::Read:
+        break;
+    case FolderFiles::Outcome::Link:
+    case FolderFiles::Outcome::NotAFile:
+        throw DamagedBackup(Fault::NotOrdinary, entry.path);
+    case FolderFiles::Outcome::Missing:
+        throw DamagedBackup(Fault::Missing, entry.path);
+    case FolderFiles::Outcome::Unreadable:
+        throw DamagedBackup(Fault::Unreadable, entry.path);
     }
     if (hash.result().toHex() != entry.sum)
         throw DamagedBackup(Fault::Altered, entry.path);
 }
 
-// Writes files into a folder through the write seam, each new, and keeps
-// the sum of what it wrote.
+// Writes files into a folder of the copy, each new, and keeps the sum of
+// what it wrote.
 class Writer
 {
 public:
@@ -500,193 +218,61 @@ public:
     {
     }
 
-    // A new file at relative; write receives a function taking each block.
-    // The file keeps the time of the last write of the file it copies
-    // (modified, when not 0), so an archive stays older than its history as
-    // the saves left them, and the next save does not take the copy for a
-    // write made without history.
-    QByteArray write(const QString &relative,
-                     const std::function<void(const std::function<void(const char *, qint64)> &)> &produce,
-                     qint64 modified = 0)
+    // A new file at relative; produce hands over each block. The file keeps
+    // the time of the last write of the file it copies (modified, when not
+    // 0), so an archive stays older than its history as the saves left
+    // them, and the next save does not take the copy for a write made
+    // without history.
+    QByteArray write(const QString &relative, const FolderFiles::Producer &produce, qint64 modified = 0)
     {
-        const QString path = joined(m_folder, relative);
-        if (!QDir::cleanPath(path).startsWith(QDir::cleanPath(m_folder) + QLatin1Char('/')))
-            throw IoError(QStringLiteral("%1 is not inside %2").arg(relative, m_folder));
-        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-            throw IoError(QStringLiteral("cannot create the folder of %1").arg(path));
-        QFile target(path);
-        if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw IoError(QStringLiteral("cannot create %1: %2").arg(path, target.errorString()));
         QCryptographicHash hash(QCryptographicHash::Sha256);
-        produce([&](const char *data, qint64 n) {
-            if (!FileWrites::Write(target, data, n))
-                FileWrites::ThrowWriteFailure(QStringLiteral("cannot write %1: %2").arg(path, target.errorString()));
-            hash.addData(QByteArrayView(data, n));
-        });
-        if (!FileWrites::Flush(target))
-            FileWrites::ThrowWriteFailure(QStringLiteral("cannot write %1: %2").arg(path, target.errorString()));
-        settle(target);
-        target.close();
-        if (target.error() != QFileDevice::NoError)
-            throw IoError(QStringLiteral("cannot close %1: %2").arg(path, target.errorString()));
-        if (modified != 0)
-            SetModified(path, modified);
+        FolderFiles::WriteNewFile(
+            m_folder, relative,
+            [&](const FolderFiles::Blocks &put) {
+                produce([&](const char *data, qint64 n) {
+                    put(data, n);
+                    hash.addData(QByteArrayView(data, n));
+                });
+            },
+            modified);
         return hash.result().toHex();
     }
 
-    // A copy of an open file, from its start to its end as it is now.
-    void copy(QFile &source, const QString &relative)
+    // A copy of a data file of the program folder, as the data source hands it over.
+    void copy(const QString &relative, qint64 modified, const DataBytes &bytes)
     {
         const QByteArray sum = write(
             relative,
-            [&](const auto &put) {
-                readAll(source, relative, [&](const char *data, qint64 n) {
+            [&](const FolderFiles::Blocks &put) {
+                bytes([&](const char *data, qint64 n) {
                     put(data, n);
                     m_meter.add(n);
                 });
             },
-            StampOf(source).modified);
+            modified);
         m_written << ManifestEntry{sum, relative};
-        m_done.insert(relative);
     }
 
-    // A copy of the file at relative in from; a file gone meanwhile (a
-    // document removed, a tail deleted) is not copied.
-    void copy(const QString &from, const QString &relative)
-    {
-        QFile source(joined(from, relative));
-        if (!source.open(QIODevice::ReadOnly)) {
-            if (!QFileInfo::exists(source.fileName()) && !QFileInfo(source.fileName()).isSymLink())
-                return;
-            throw UncopiableFile(UncopiableFile::Fault::Unreadable, relative);
-        }
-        copy(source, relative);
-    }
-
-    bool copied(const QString &relative) const { return m_done.contains(relative); }
     const QList<ManifestEntry> &written() const { return m_written; }
 
 private:
     QString m_folder;
     Meter &m_meter;
     QList<ManifestEntry> m_written;
-    QSet<QString> m_done;
 };
 
-// Holds an archive open, under its lock where the archive can be opened for
-// writing (a read-only folder or file has no other writer to wait for).
-// POSIX drops a process's lock when any handle of the file is closed, so the
-// archive is read through this handle alone.
-class ArchiveHold
+// Copies the data files of the program folder, each as its data source
+// hands it over under its lock, into the copy.
+void copyProgramFolder(const SiteData &site, const QStringList &files, Writer &writer)
 {
-public:
-    ArchiveHold(const QString &path, bool lockRequired)
-        : m_file(path)
-    {
-        // A file replaced while this waited for its lock is opened again.
-        for (int attempt = 0; attempt < MaxSuffix; ++attempt) {
-            if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-                break;
-            m_lock.emplace(m_file);
-            if (FileLock::StillNamed(m_file))
-                return;
-            m_lock.reset();
-            m_file.close();
-        }
-        if (lockRequired && m_file.exists())
-            throw IoError(QStringLiteral("cannot open %1: %2").arg(path, m_file.errorString()));
-        if (!lockRequired && !m_file.open(QIODevice::ReadOnly) && m_file.exists())
-            throw IoError(QStringLiteral("cannot open %1: %2").arg(path, m_file.errorString()));
-    }
-    QFile &file() { return m_file; }
-    bool open() const { return m_file.isOpen(); }
-
-private:
-    RenamableFile m_file;
-    std::optional<FileLock> m_lock;
-};
-
-// The files a lock file guards: a file replaced whole by each change.
-struct SideGroup {
-    QString file;
-    QString lockPath;
-};
-
-QList<SideGroup> sideGroups(const QString &programFolder)
-{
-    const QString plates = joined(programFolder, latin(FlaggedPlates::FileName));
-    const QString settings = joined(programFolder, latin(Settings::FileName));
-    return {{latin(FlaggedPlates::FileName), FlaggedPlates::LockPath(plates)},
-            {latin(Settings::FileName), Settings::LockPath(settings)}};
-}
-
-// Qt's listing of a folder passes over, without a word, a name that is no
-// valid UTF-8 (a document put there by a system of another code page) and
-// a folder it cannot open: the documents' tree is walked here as the file
-// system holds it, and the first such name fails the backup by its name.
-void refuseWhatListingsPassOver(const QString &programFolder)
-{
-#ifdef Q_OS_UNIX
-    std::function<void(const QByteArray &, const QString &)> walk = [&](const QByteArray &path,
-                                                                         const QString &relative) {
-        DIR *dir = ::opendir(path.constData());
-        if (!dir) {
-            if (errno == ENOENT || errno == ENOTDIR)
-                return;
-            throw UncopiableFile(UncopiableFile::Fault::Unreadable, relative);
-        }
-        const std::unique_ptr<DIR, int (*)(DIR *)> closing(dir, ::closedir);
-        while (const dirent *entry = ::readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            if (name == "." || name == "..")
-                continue;
-            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            const QString child = relative + QLatin1Char('/') + utf8(name);
-            if (utf8.hasError())
-                throw UncopiableFile(UncopiableFile::Fault::BadName, child);
-            struct stat status;
-            if (::lstat((path + '/' + name).constData(), &status) == 0 && S_ISDIR(status.st_mode))
-                walk(path + '/' + name, child);
-        }
-    };
-    walk(QFile::encodeName(joined(programFolder, attachments())), attachments());
-#else
-    Q_UNUSED(programFolder);
-#endif
-}
-
-void copyProgramFolder(const QString &programFolder, const QStringList &files, Writer &writer)
-{
-    refuseWhatListingsPassOver(programFolder);
-    for (const QString &archive : files) {
-        if (!isArchive(archive))
-            continue;
-        std::optional<ArchiveHold> hold;
-        try {
-            hold.emplace(joined(programFolder, archive), false);
-        } catch (const ArchiveBusy &) {
-            throw;
-        } catch (const IoError &) {
-            throw UncopiableFile(UncopiableFile::Fault::Unreadable, archive);
-        }
-        if (!hold->open())
-            continue;
-        writer.copy(hold->file(), archive);
-        for (const QString &member : groupMembers(topLevelDataFiles(programFolder), archive))
-            writer.copy(programFolder, member);
-    }
-    for (const SideGroup &group : sideGroups(programFolder)) {
-        if (!files.contains(group.file))
-            continue;
-        SideFileLock lock(group.lockPath, false);
-        writer.copy(programFolder, group.file);
-    }
-    // The password store is replaced whole by a change of password, the
-    // documents are written whole before they take their names, and a
-    // history or tail without its archive has no writer left: no lock.
-    for (const QString &file : files) {
-        if (!writer.copied(file) && !isArchive(file))
-            writer.copy(programFolder, file);
+    try {
+        site.Read(files, [&](const QString &name, qint64 modified, const DataBytes &bytes) {
+            writer.copy(name, modified, bytes);
+        });
+    } catch (const UnreadableDataFile &e) {
+        throw UncopiableFile(e.reason() == UnreadableDataFile::Reason::BadName ? UncopiableFile::Fault::BadName
+                                                                              : UncopiableFile::Fault::Unreadable,
+                             e.file());
     }
 }
 
@@ -707,122 +293,7 @@ BackupContents verifyWith(const QString &folder, Meter &meter)
         checkEntry(folder, entry, meter);
     refuseUnlisted(folder, entries);
     const QStringList files = pathsOf(entries);
-    return {files, sizeOfFiles(folder, files)};
-}
-
-void recordLastBackup(const QString &programFolder, const QDateTime &when, const QString &copy)
-{
-    // The copy is whole whether or not this note is written (a read-only
-    // program folder): the start menu then only keeps an older date.
-    QSaveFile file(joined(programFolder, latin(Backup::LastBackupFileName)));
-    const QByteArray line = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8() + '\t' + copy.toUtf8() + '\n';
-    if (!file.open(QIODevice::WriteOnly) || !FileWrites::Write(file, line) || !FileWrites::Commit(file))
-        file.cancelWriting();
-}
-
-// Swaps the program folder's data files for the staged ones, group by group,
-// each under the lock its writers take.
-void swapIn(const QString &programFolder, const QString &staging, const QStringList &staged, const QString &aside,
-            ChangeJournal &journal)
-{
-    QStringList stagedTop;
-    for (const QString &file : staged) {
-        if (!file.contains(QLatin1Char('/')))
-            stagedTop << file;
-    }
-    QSet<QString> placed;
-    const auto swap = [&](const QStringList &current, const QStringList &incoming) {
-        for (const QString &file : current)
-            journal.move(file, aside + QLatin1Char('/') + file);
-        for (const QString &file : incoming) {
-            journal.move(staging + QLatin1Char('/') + file, file);
-            placed.insert(file);
-        }
-    };
-    const auto ofArchive = [](const QStringList &files, const QString &archive) {
-        QStringList group;
-        for (const QString &file : files) {
-            if (file == archive || lockingArchive(file) == archive)
-                group << file;
-        }
-        return group;
-    };
-
-    QStringList archives;
-    for (const QString &file : topLevelDataFiles(programFolder) + stagedTop) {
-        if (isArchive(file) && !archives.contains(file))
-            archives << file;
-    }
-    std::sort(archives.begin(), archives.end());
-    for (const QString &archive : archives) {
-        // A card writer waiting for this lock finds, once it has it, that
-        // the archive's name no longer names the file it opened.
-        ArchiveHold hold(joined(programFolder, archive), true);
-        swap(ofArchive(topLevelDataFiles(programFolder), archive), ofArchive(stagedTop, archive));
-    }
-    for (const SideGroup &group : sideGroups(programFolder)) {
-        SideFileLock lock(group.lockPath);
-        const QStringList current = QFileInfo::exists(joined(programFolder, group.file)) ? QStringList{group.file}
-                                                                                         : QStringList();
-        swap(current, stagedTop.contains(group.file) ? QStringList{group.file} : QStringList());
-    }
-    QStringList rest, left;
-    for (const QString &file : stagedTop) {
-        if (!placed.contains(file))
-            rest << file;
-    }
-    for (const QString &file : topLevelDataFiles(programFolder)) {
-        if (!placed.contains(file))
-            left << file;
-    }
-    swap(left, rest);
-    const QString documents = attachments();
-    QStringList currentDocuments, incomingDocuments;
-    if (QFileInfo::exists(joined(programFolder, documents)))
-        currentDocuments << documents;
-    if (QFileInfo::exists(joined(joined(programFolder, staging), documents)))
-        incomingDocuments << documents;
-    swap(currentDocuments, incomingDocuments);
-}
-
-// Removes a folder that holds no file (empty folders inside aside); true
-// when removed.
-bool removeIfEmpty(const QString &folder)
-{
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    return !it.hasNext() && QDir(folder).removeRecursively();
-}
-
-// The name a restore's journal gives in its line "word <name>", when it is
-// a name of that kind (a journal is never let reach outside the folder).
-QString journalledFolder(const ChangeJournal &journal, const QString &word, const QRegularExpression &kind)
-{
-    for (const QStringList &line : journal.lines()) {
-        if (line.size() == 2 && line.first() == word && kind.match(line.last()).hasMatch())
-            return line.last();
-    }
-    return {};
-}
-
-// The end of a restore, done or undone: the staging folder goes, so does
-// the folder of the replaced files when it holds none, and the journal.
-// Returns that folder when it stays.
-QString endRestore(ChangeJournal &journal)
-{
-    static const QRegularExpression stagingKind(QStringLiteral("^\\.Varcanto_ripristino_[^/\\\\]+_in_corso$"));
-    static const QRegularExpression asideKind(QStringLiteral("^%1[^/\\\\]+$").arg(latin(Backup::AsidePrefix)));
-    const QString aside = journalledFolder(journal, QStringLiteral("accantonati"), asideKind);
-    // One restore at a time (its journal is there): every staging folder is
-    // this one's, also one made before its name reached the journal.
-    const QDir folder(journal.folder());
-    for (const QString &staging : folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
-        if (stagingKind.match(staging).hasMatch())
-            QDir(folder.filePath(staging)).removeRecursively();
-    }
-    const QString asidePath = aside.isEmpty() ? QString() : joined(journal.folder(), aside);
-    const bool asideStays = !asidePath.isEmpty() && !removeIfEmpty(asidePath);
-    journal.close();
-    return asideStays ? asidePath : QString();
+    return {files, FolderFiles::SizeOf(folder, files)};
 }
 } // namespace
 
@@ -859,7 +330,7 @@ QString BackupDiskFullText(const QString &destinationFolder)
     return QStringLiteral("Attenzione: spazio su disco esaurito nella cartella %1. La copia di sicurezza non è stata "
                           "creata e non è stata lasciata alcuna copia incompleta.\n\r\n\rLiberare spazio in "
                           "quella cartella, o sceglierne un'altra, e riprovare.")
-        .arg(QDir::toNativeSeparators(destinationFolder));
+        .arg(FolderFiles::NativePath(destinationFolder));
 }
 
 QString DamagedBackupText(const DamagedBackup &damaged)
@@ -903,16 +374,7 @@ QString DamagedBackupText(const DamagedBackup &damaged)
 
 QStringList BackupDataFiles(const QString &programFolder)
 {
-    QStringList files = topLevelDataFiles(programFolder);
-    const QString documents = joined(programFolder, attachments());
-    const QDir program(programFolder);
-    // Ordinary files only (no pipe or device, whose reading never ends);
-    // links to folders are not followed, so there is no loop.
-    QDirIterator it(documents, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << program.relativeFilePath(it.next());
-    std::sort(files.begin(), files.end());
-    return files;
+    return siteOf(programFolder)->Files();
 }
 
 QString CreateBackup(const QString &programFolder, const QString &destinationFolder)
@@ -922,30 +384,29 @@ QString CreateBackup(const QString &programFolder, const QString &destinationFol
 
 QString CreateBackup(const QString &programFolder, const QString &destinationFolder, const BackupProgress &progress)
 {
-    if (!QFileInfo(programFolder).isDir())
+    const std::unique_ptr<SiteData> site = siteOf(programFolder);
+    if (!site->Exists())
         throw IoError(QStringLiteral("no program folder %1").arg(programFolder));
-    if (!QFileInfo(destinationFolder).isDir())
+    if (!FolderFiles::IsFolder(destinationFolder))
         throw IoError(QStringLiteral("no folder %1").arg(destinationFolder));
-    const QString documents = QFileInfo(joined(programFolder, attachments())).canonicalFilePath();
-    const QString destination = QFileInfo(destinationFolder).canonicalFilePath();
-    if (!documents.isEmpty() && (destination == documents || destination.startsWith(documents + QLatin1Char('/'))))
+    if (site->Holds(destinationFolder))
         throw IoError(QStringLiteral("a backup cannot go among the attached documents"));
-    const QStringList files = BackupDataFiles(programFolder);
+    const QStringList files = site->Files();
     if (files.isEmpty())
         throw IoError(QStringLiteral("no data files in %1").arg(programFolder));
 
     const QDateTime now = CurrentDateTime();
     // Copied, then read back: twice the bytes.
-    Meter meter(progress, 2 * sizeOfFiles(programFolder, files));
-    removeAbandonedWork(destinationFolder);
-    const WorkFolder workFolder(destinationFolder, latin(Backup::CopyPrefix) + stampOf(now));
-    QString name = workFolder.name();
-    const QString workName = hiddenWorkName(name);
-    const QString work = joined(destinationFolder, workName);
+    Meter meter(progress, 2 * site->Bytes(files));
+    const QString base = latin(Backup::CopyPrefix) + stampOf(now);
+    FolderFiles::RemoveAbandonedWork(destinationFolder, latin(Backup::CopyPrefix));
+    const FolderFiles::WorkFolder workFolder(destinationFolder, base);
+    const QString workName = FolderFiles::WorkName(workFolder.name());
+    const QString work = Joined(destinationFolder, workName);
     QString made;
     try {
         Writer writer(work, meter);
-        copyProgramFolder(programFolder, files, writer);
+        copyProgramFolder(*site, files, writer);
         writeManifest(work, writer.written(), meter);
         BackupContents read;
         try {
@@ -958,25 +419,19 @@ QString CreateBackup(const QString &programFolder, const QString &destinationFol
             throw IoError(QStringLiteral("the manifest of %1 does not read back").arg(work));
         // The final name is taken only now; should another backup have
         // taken it meanwhile, the next free one.
-        QDir parent(destinationFolder);
-        for (int n = 2; !parent.rename(workName, name); ++n) {
-            if (!parent.exists(name) || n > MaxSuffix)
-                throw IoError(QStringLiteral("cannot rename %1").arg(work));
-            name = latin(Backup::CopyPrefix) + stampOf(now) + QStringLiteral("_%1").arg(n);
-        }
-        made = joined(destinationFolder, name);
+        made = Joined(destinationFolder, FolderFiles::GiveFinalName(destinationFolder, workName, workFolder.name(), base));
     } catch (...) {
-        QDir(work).removeRecursively();
+        FolderFiles::RemoveFolder(work);
         throw;
     }
-    recordLastBackup(programFolder, now, made);
+    site->NoteBackup(now, made);
     return made;
 }
 
 BackupContents ListBackup(const QString &backupFolder)
 {
     const QStringList files = pathsOf(readManifest(backupFolder));
-    return {files, sizeOfFiles(backupFolder, files)};
+    return {files, FolderFiles::SizeOf(backupFolder, files)};
 }
 
 BackupContents VerifyBackup(const QString &backupFolder, const BackupProgress &progress)
@@ -996,107 +451,50 @@ QString RestoreBackup(const QString &backupFolder, const QString &programFolder,
     const QList<ManifestEntry> entries = readManifest(backupFolder);
     const QStringList files = pathsOf(entries);
     // Copied into the program folder (checked on the way), then read back.
-    Meter meter(progress, 2 * sizeOfFiles(backupFolder, files));
-    const QString stamp = stampOf(CurrentDateTime());
-
-    // Each step is written first into a journal beside the data, so that a
-    // restore cut short (the program killed, the power gone) is undone at
-    // the next start.
-    ChangeJournal journal(joined(programFolder, latin(Backup::RestoreJournalName)), {QStringLiteral("ripristino")});
-
-    // First the whole copy beside the data, so that a copy found damaged, a
-    // full disk or a failed write changes nothing.
-    QString staging;
-    try {
-        const QString stagingName =
-            hiddenWorkName(makeNewFolder(programFolder, QStringLiteral("Varcanto_ripristino_") + stamp, true));
-        journal.note({QStringLiteral("copia"), stagingName});
-        staging = joined(programFolder, stagingName);
-        Writer writer(staging, meter);
+    Meter meter(progress, 2 * FolderFiles::SizeOf(backupFolder, files));
+    const QDateTime now = CurrentDateTime();
+    const QString replacedName = announcedAside.isEmpty() ? latin(Backup::AsidePrefix) + stampOf(now) : announcedAside;
+    // The copy's files are handed over checked on the way; a damaged copy
+    // fails the restore before anything changed.
+    const IncomingData copied = [&](const DataFileVisitor &put) {
         for (const ManifestEntry &entry : entries) {
-            if (!isDataPath(entry.path))
+            if (!IsDataFileName(entry.path))
                 throw DamagedBackup(DamagedBackup::Fault::NotDataFile, entry.path);
-            const QByteArray written = writer.write(
-                entry.path, [&](const auto &put) { checkEntry(backupFolder, entry, meter, put); },
-                StampOf(joined(backupFolder, entry.path)).modified);
-            if (written != entry.sum)
-                throw IoError(QStringLiteral("%1 changed while copied").arg(entry.path));
+            put(entry.path, StampOf(Joined(backupFolder, entry.path)).modified,
+                [&](const DataBlocks &take) { checkEntry(backupFolder, entry, meter, take); });
         }
         refuseUnlisted(backupFolder, entries);
-        for (const ManifestEntry &entry : entries) {
-            try {
-                checkEntry(staging, entry, meter);
-            } catch (const DamagedBackup &) {
-                throw IoError(QStringLiteral("%1 does not read back as written").arg(joined(staging, entry.path)));
-            }
-        }
-    } catch (...) {
-        endRestore(journal);
-        throw;
-    }
-
-    try {
-        const QString asideName = makeNewFolder(
-            programFolder, announcedAside.isEmpty() ? latin(Backup::AsidePrefix) + stamp : announcedAside, false);
-        journal.note({QStringLiteral("accantonati"), asideName});
-        swapIn(programFolder, QFileInfo(staging).fileName(), files, asideName, journal);
-        journal.note({QStringLiteral("fatto")});
-    } catch (...) {
-        // Should a file not go back, it stays where it is (aside or in the
-        // staging folder), never lost, and the journal is left for the
-        // next start.
-        try {
-            journal.undoMoves();
-            endRestore(journal);
-        } catch (const IoError &) {
-        }
-        throw;
-    }
-    return endRestore(journal);
+    };
+    return siteOf(programFolder)->Replace(copied, now, replacedName, [&](qint64 bytes) { meter.add(bytes); });
 }
 
 std::optional<QString> FinishInterruptedRestore(const QString &programFolder)
 {
-    const std::unique_ptr<ChangeJournal> journal =
-        ChangeJournal::TakeOver(joined(programFolder, latin(Backup::RestoreJournalName)));
-    if (!journal)
+    const std::optional<InterruptedRestore> restore = siteOf(programFolder)->FinishInterruptedRestore();
+    if (!restore)
         return std::nullopt;
-    if (journal->has(QStringLiteral("fatto"))) {
-        const QString aside = endRestore(*journal);
+    if (restore->completed) {
         QString text = QStringLiteral("Un ripristino di una copia di sicurezza è stato interrotto mentre terminava "
                                       "(il programma è stato chiuso o il computer spento) ed è stato completato.");
-        if (!aside.isEmpty())
+        if (!restore->replacedFolder.isEmpty())
             text += QStringLiteral("\nI dati sostituiti sono nella cartella %1 della cartella del programma.")
-                        .arg(QFileInfo(aside).fileName());
+                        .arg(restore->replacedFolder);
         return text;
     }
-    const QStringList kept = journal->undoMoves();
-    const QString aside = endRestore(*journal);
     QString text = QStringLiteral("Attenzione: un ripristino di una copia di sicurezza è stato interrotto (il "
                                   "programma è stato chiuso o il computer spento). I dati del programma sono stati "
                                   "riportati com'erano prima del ripristino: ripetere il ripristino.");
-    if (!kept.isEmpty())
+    if (!restore->kept.isEmpty())
         text += QStringLiteral("\n\nQuesti file, scritti dopo l'interruzione, sono rimasti al loro posto; quelli "
                                "di prima del ripristino sono nella cartella %1 della cartella del programma:\n")
-                    .arg(QFileInfo(aside).fileName())
-            + kept.join(QLatin1Char('\n'));
+                    .arg(restore->replacedFolder)
+            + restore->kept.join(QLatin1Char('\n'));
     return text;
 }
 
 std::optional<QDateTime> LastBackupTime(const QString &programFolder)
 {
-    std::optional<QByteArray> bytes;
-    try {
-        bytes = FileReads::ReadWhole(joined(programFolder, latin(Backup::LastBackupFileName)), 64 * 1024);
-    } catch (const IoError &) {
-        return std::nullopt;
-    }
-    if (!bytes)
-        return std::nullopt;
-    const QByteArray line = bytes->left(bytes->indexOf('\n'));
-    const QString when = QString::fromUtf8(line.left(line.indexOf('\t')));
-    const QDateTime time = QDateTime::fromString(when.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return time.isValid() ? std::optional(time) : std::nullopt;
+    return siteOf(programFolder)->LastBackup();
 }
 
 QString BackupReminderText(const std::optional<QDateTime> &last, const QDate &today)
@@ -1136,14 +534,7 @@ QString BackupDoneText(const BackupContents &contents)
 QString RestoreAsideName(const QString &programFolder, const QDateTime &when)
 {
     // The name the restore takes: the first free one, as it makes it.
-    const QString base = latin(Backup::AsidePrefix) + stampOf(when);
-    const QDir dir(programFolder);
-    for (int n = 1; n <= MaxSuffix; ++n) {
-        const QString name = n == 1 ? base : base + QStringLiteral("_%1").arg(n);
-        if (!dir.exists(name))
-            return name;
-    }
-    return base;
+    return siteOf(programFolder)->FreeReplacedName(latin(Backup::AsidePrefix) + stampOf(when));
 }
 
 QString DataFileWords(const QString &name)
@@ -1152,14 +543,14 @@ QString DataFileWords(const QString &name)
         return QStringLiteral("parte finale incompleta di: ") + DataFileWords(name.left(name.lastIndexOf(TailMark)));
     if (name.endsWith(HistoryEnding) && name.size() > HistoryEnding.size())
         return QStringLiteral("storico delle modifiche di: ") + DataFileWords(name.chopped(HistoryEnding.size()));
-    if (isYearArchive(name))
+    if (FolderCatalogue::YearOfFileName(name) > 0)
         return QStringLiteral("registro ingressi e uscite veicoli %1").arg(name.left(4));
     const std::pair<const char *, const char *> words[] = {
-        {FleetArchive::FileName, "parco automezzi"},
-        {DeadlineFile::FileName, "scadenze degli automezzi"},
-        {FlaggedPlates::FileName, "targhe segnalate"},
-        {Settings::FileName, "impostazioni"},
-        {PasswordStore::FileName, "password di accesso"},
+        {FolderCatalogue::FleetFile, "parco automezzi"},
+        {FolderCatalogue::DeadlinesFile, "scadenze degli automezzi"},
+        {FolderCatalogue::FlaggedPlatesFile, "targhe segnalate"},
+        {FolderCatalogue::SettingsFile, "impostazioni"},
+        {FolderCatalogue::PasswordStoreFile, "password di accesso"},
     };
     for (const auto &[file, said] : words) {
         if (name == latin(file))
@@ -1174,16 +565,13 @@ std::optional<QDateTime> BackupMadeAt(const QString &backupFolder)
     // still has its manifest, written last.
     static const QRegularExpression named(QStringLiteral("^") + QRegularExpression::escape(latin(Backup::CopyPrefix))
                                           + QStringLiteral("(\\d{4}-\\d{2}-\\d{2}_\\d{4})(_\\d+)?$"));
-    const QRegularExpressionMatch match = named.match(QFileInfo(backupFolder).fileName());
+    const QRegularExpressionMatch match = named.match(FolderFiles::NameOf(backupFolder));
     if (match.hasMatch()) {
         const QDateTime when = QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd_HHmm"));
         if (when.isValid())
             return when;
     }
-    const QFileInfo manifest(joined(backupFolder, latin(Backup::ManifestName)));
-    if (manifest.exists())
-        return manifest.lastModified();
-    return std::nullopt;
+    return FolderFiles::LastModified(Joined(backupFolder, latin(Backup::ManifestName)));
 }
 
 QString RestoreQuestionText(const QStringList &replaced, const BackupContents &copy, const QString &asideName,
@@ -1195,7 +583,7 @@ QString RestoreQuestionText(const QStringList &replaced, const BackupContents &c
     QStringList lines;
     int documents = 0;
     for (const QString &file : replaced) {
-        if (file.startsWith(attachments() + QLatin1Char('/')))
+        if (file.startsWith(DocumentsFolderName() + QLatin1Char('/')))
             ++documents;
         else
             lines << DataFileWords(file);

@@ -26,19 +26,12 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
-#include "core/files/FolderCatalogue.h"
+#include "core/store/SiteData.h"
 
 namespace Backup {
 inline constexpr const char *ManifestName = "MANIFEST.sha256";
 inline constexpr const char *CopyPrefix = "Varcanto_copia_";
-inline constexpr const char *AsidePrefix = "Varcanto_prima_del_ripristino_";
-inline constexpr const char *AttachmentsFolder = FolderCatalogue::AttachmentsFolder;
-// The journal of a restore under way, in the program folder.
-inline constexpr const char *RestoreJournalName = "Ripristino_in_corso.diario";
-// Where the program folder keeps the moment of its last backup (and the
-// copy's path): one line "yyyy-MM-dd HH:mm:ss<TAB>path". It is no data file:
-// a restore leaves it as it is.
-inline constexpr const char *LastBackupFileName = FolderCatalogue::LastBackupFile;
+inline constexpr const char *AsidePrefix = ReplacedDataPrefix;
 } // namespace Backup
 
 // The progress of a long copy or check: bytes handled out of the total.

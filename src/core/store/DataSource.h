@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+class SiteData;
+
 // How a whole archive is replaced (CardStore::ReplaceWhole): what becomes
 // of each card, of the bytes kept with it that are no card, and of its
 // change history, which starts a new chain.
@@ -210,6 +212,10 @@ public:
                                                           int entrySize) const = 0;
     // The documents attached to the fleet's cards.
     virtual std::unique_ptr<AttachmentStore> AttachedDocuments() const = 0;
+
+    // The site's data as a whole, as a backup copies it and a restore
+    // replaces it (store/SiteData.h); site: the program folder's path.
+    virtual std::unique_ptr<SiteData> Data(const QString &site) const = 0;
 };
 
 // The data source of this workstation: the one start-up chose, else the

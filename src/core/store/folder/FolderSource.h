@@ -21,4 +21,7 @@ public:
     std::unique_ptr<DeadlineStore> FleetDeadlines(const QString &fleetName, const CardLayout &fleetLayout,
                                                   int entrySize) const override;
     std::unique_ptr<AttachmentStore> AttachedDocuments() const override;
+
+    // The folder's data as a whole (store/folder/FolderBackup.cpp).
+    std::unique_ptr<SiteData> Data(const QString &site) const override;
 };
