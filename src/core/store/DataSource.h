@@ -64,6 +64,11 @@ public:
     // The archive named name (its path in the program folder), of cards laid
     // out as layout.
     virtual std::unique_ptr<CardStore> Archive(const QString &name, const CardLayout &layout) const = 0;
+
+    // The program ends: what the workstation keeps of the data to read less
+    // at its next start is set down (nothing when it keeps nothing).
+    // Failures only mean that the next start reads more.
+    virtual void KeepForNextStart() const {}
 };
 
 // The data source of this workstation: the one start-up chose, else the

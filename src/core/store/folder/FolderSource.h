@@ -8,4 +8,8 @@ class FolderSource : public DataSource
 {
 public:
     std::unique_ptr<CardStore> Archive(const QString &name, const CardLayout &layout) const override;
+
+    // The workstation's cache of the archives, in its own folder
+    // (FolderWorkstation.cpp).
+    void KeepForNextStart() const override;
 };
