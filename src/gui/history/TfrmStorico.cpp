@@ -2,7 +2,7 @@
 #include "ui_TfrmStorico.h"
 
 #include "core/history/CardHistory.h"
-#include "core/files/IoError.h"
+#include "core/store/StoreErrors.h"
 #include "gui/kit/CardList.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"

@@ -3,13 +3,13 @@
 
 #include "core/register/RegisterLists.h"
 
-TfrmTrovaVisite::TfrmTrovaVisite(QWidget *parent, const QString &archivePath,
+TfrmTrovaVisite::TfrmTrovaVisite(QWidget *parent, const CardArchive<VisitRecord> &archive,
                                  std::function<void(int cardNumber)> onChosen)
     : SearchWindow(parent)
     , ui(std::make_unique<Ui::TfrmTrovaVisite>())
 {
     ui->setupUi(this);
-    SetUp({RegisterSearchFields, "DataEnt", RegisterSearchTitle, SearchOf(archivePath, &SearchRegister),
+    SetUp({RegisterSearchFields, "DataEnt", RegisterSearchTitle, SearchOf(archive.Path(), &SearchRegister),
            SearchFoundText, std::move(onChosen)});
 }
 
