@@ -6,6 +6,7 @@
 #include "core/text/Clock.h"
 #include "core/store/StoreErrors.h"
 #include "gui/kit/CardList.h"
+#include "gui/report/Report.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"
 
@@ -18,7 +19,7 @@ TfrmDisponibili::TfrmDisponibili(QWidget *parent, const CardArchive<VehicleRecor
     , m_onChosen(std::move(onChosen))
 {
     ui->setupUi(this);
-    m_lines = new CardList(ui->lstRecords, ui->txtTrova, ui->btnTrova, ui->btnStampa);
+    m_lines = new CardList(ui->lstRecords, ui->txtTrova, ui->btnTrova, ui->btnStampa, PrintListReport);
     m_lines->printTitle = [] { return AvailableVehiclesTitle; };
     m_lines->onOpen = [this](int cardNumber) { lstRecordsDblClick(cardNumber); };
     connect(ui->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);

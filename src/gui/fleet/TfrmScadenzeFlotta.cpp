@@ -3,6 +3,7 @@
 
 #include "core/store/StoreErrors.h"
 #include "gui/kit/CardList.h"
+#include "gui/report/Report.h"
 #include "gui/help/TfrmGuida.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/SpreadsheetDialogue.h"
@@ -20,7 +21,7 @@ TfrmScadenzeFlotta::TfrmScadenzeFlotta(QWidget *parent, const CardArchive<Vehicl
     , m_onChosen(std::move(onChosen))
 {
     ui->setupUi(this);
-    m_lines = new CardList(ui->lstRecords, ui->txtTrova, ui->btnTrova, ui->btnStampa);
+    m_lines = new CardList(ui->lstRecords, ui->txtTrova, ui->btnTrova, ui->btnStampa, PrintListReport);
     m_lines->printTitle = [] { return DeadlinesTitle; };
     m_lines->onOpen = [this](int cardNumber) { lstRecordsDblClick(cardNumber); };
     connect(ui->btnEsporta, &QPushButton::clicked, this, &TfrmScadenzeFlotta::btnEsportaClick);

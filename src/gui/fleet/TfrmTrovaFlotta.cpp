@@ -5,6 +5,7 @@
 #include "core/fleet/FleetLists.h"
 #include "core/store/StoreErrors.h"
 #include "gui/kit/Dialogs.h"
+#include "gui/report/Report.h"
 
 TfrmTrovaFlotta::TfrmTrovaFlotta(QWidget *parent, const CardArchive<VehicleRecord> &archive,
                                  std::function<void(int cardNumber, const VehicleRecord &vehicle)> onChosen)
@@ -23,7 +24,8 @@ TfrmTrovaFlotta::TfrmTrovaFlotta(QWidget *parent, const CardArchive<VehicleRecor
                } catch (const IoError &e) {
                    Dialogs::ArchiveError(this, &e);
                }
-           }});
+           },
+           PrintListReport});
 }
 
 TfrmTrovaFlotta::~TfrmTrovaFlotta() = default;

@@ -6,6 +6,7 @@
 #include "core/text/Clock.h"
 #include "core/text/TextRules.h"
 #include "gui/kit/CardList.h"
+#include "gui/report/Report.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"
 
@@ -23,7 +24,7 @@ DailyListWindow::DailyListWindow(RegisterList list, const QString &name, const Q
     setObjectName(name);
     setWindowTitle(caption);
     ui->lblRiepilogo->setVisible(list == RegisterList::NotLeft);
-    m_lines = new CardList(ui->lstRecords, ui->txtTrova, ui->btnTrova, ui->btnStampa);
+    m_lines = new CardList(ui->lstRecords, ui->txtTrova, ui->btnTrova, ui->btnStampa, PrintListReport);
     m_lines->printTitle = [this] { return RegisterListTitle(m_list, TodayText()); };
     m_lines->onOpen = [this](int cardNumber) { lstRecordsDblClick(cardNumber); };
     connect(ui->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);

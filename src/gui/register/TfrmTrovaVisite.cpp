@@ -2,6 +2,7 @@
 #include "ui_TfrmTrovaVisite.h"
 
 #include "core/register/RegisterLists.h"
+#include "gui/report/Report.h"
 
 TfrmTrovaVisite::TfrmTrovaVisite(QWidget *parent, const CardArchive<VisitRecord> &archive,
                                  std::function<void(int cardNumber)> onChosen)
@@ -10,7 +11,7 @@ TfrmTrovaVisite::TfrmTrovaVisite(QWidget *parent, const CardArchive<VisitRecord>
 {
     ui->setupUi(this);
     SetUp({RegisterSearchFields, "DataEnt", RegisterSearchTitle, SearchOf(archive.Path(), &SearchRegister),
-           SearchFoundText, std::move(onChosen)});
+           SearchFoundText, std::move(onChosen), PrintListReport});
 }
 
 TfrmTrovaVisite::~TfrmTrovaVisite() = default;
