@@ -4,10 +4,6 @@
 #include "BenchSupport.h"
 
 #include "varcanto_core.h"
-#include "core/files/FileReads.h"
-#include "core/files/RecordFile.h"
-#include "core/store/ArchiveScan.h"
-#include "core/store/folder/CardCache.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,7 +41,7 @@ qint64 bytesRead(const QStringList &archives)
 {
     qint64 bytes = 0;
     for (const QString &a : archives)
-        bytes += FileReads::CountsFor(a).bytes + FileReads::CountsFor(HistoryPath(a)).bytes;
+        bytes += FolderMeasures::BytesReadOf(a);
     return bytes;
 }
 
@@ -73,7 +69,7 @@ Timing timed(int runs, const CacheOperation &op, const std::function<void()> &pr
     for (int i = 0; i < runs; ++i) {
         prepare();
         DropPageCache();
-        FileReads::ResetCounts();
+        FolderMeasures::ResetReads();
         QElapsedTimer t;
         t.start();
         const int rows = run();
@@ -98,7 +94,7 @@ void sameRows(const QString &what, int ours, int theirs)
 // What the cache holds in memory, and the files it keeps, let go.
 void noCache(const CacheBenchFiles &files)
 {
-    CardCache::Forget();
+    FolderMeasures::ForgetCache();
     QDir(files.folder + QStringLiteral("/cache-locale")).removeRecursively();
 }
 
@@ -112,15 +108,8 @@ QString readText(qint64 bytes)
 double rawRead(int runs, const QStringList &archives)
 {
     return Best(runs, [&] {
-        for (const QString &a : archives) {
-            QFile file(a);
-            FileReads::Request(a);
-            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-                return;
-            QByteArray buffer(1 << 20, Qt::Uninitialized);
-            while (FileReads::Read(file, buffer.data(), buffer.size()) > 0) {
-            }
-        }
+        for (const QString &a : archives)
+            FolderMeasures::ReadThrough(a);
     });
 }
 
@@ -136,9 +125,9 @@ void localRows(BenchTable &table, const CacheBenchFiles &files, const CacheOpera
 {
     const auto nothing = [] {};
     // Today's figure: the walk of the archive, no cache at all.
-    CardCache::SetEnabled(false);
+    FolderMeasures::SetCacheEnabled(false);
     const Timing walk = timed(Runs, op, nothing, op.ours);
-    CardCache::SetEnabled(true);
+    FolderMeasures::SetCacheEnabled(true);
     const double raw = rawRead(Runs, op.archives);
 
     const Timing cold = timed(Runs, op, [&] { noCache(files); }, op.ours);
@@ -184,10 +173,10 @@ void shareRows(BenchTable &table, const CacheBenchFiles &files, const CacheOpera
 {
     const QString cache = QStringLiteral("share");
     const auto nothing = [] {};
-    FileReads::Throttle(ShareBytesPerSecond, ShareRequest);
-    CardCache::SetEnabled(false);
+    FolderMeasures::SlowReads(ShareBytesPerSecond, ShareRequest);
+    FolderMeasures::SetCacheEnabled(false);
     const Timing walk = timed(1, op, nothing, op.ours);
-    CardCache::SetEnabled(true);
+    FolderMeasures::SetCacheEnabled(true);
     const double raw = rawRead(1, op.archives);
 
     const Timing cold = timed(1, op, [&] { noCache(files); }, op.ours);
@@ -222,10 +211,10 @@ void shareRows(BenchTable &table, const CacheBenchFiles &files, const CacheOpera
     // The first list after the program started again: the cache file kept
     // on the workstation's disk when it ended, and the 200 saves made since.
     op.ours();
-    CardCache::Save();
+    FolderMeasures::KeepCache();
     const Timing started = timed(1, op,
                                  [&] {
-                                     CardCache::Forget();
+                                     FolderMeasures::ForgetCache();
                                      otherWorkstationSaves();
                                  },
                                  op.ours);
@@ -237,7 +226,7 @@ void shareRows(BenchTable &table, const CacheBenchFiles &files, const CacheOpera
                       .arg(readText(started.bytes)),
                   started.seconds,
                   {{QStringLiteral("walk without a cache"), walk.seconds}, {QStringLiteral("raw read"), raw}}));
-    FileReads::Throttle(0, {});
+    FolderMeasures::SlowReads(0, {});
 }
 
 // One register card or fleet vehicle of the other workstation.
@@ -255,10 +244,10 @@ void saves(const QString &archive, const QString &database, const char *table,
         const int number = WriteCardWithHistory(archive, Record::Size, 0, bytes);
         SqliteStoreRow(db, table, columns, number, bytes.constData());
     }
-    const int count = CardFile::Count(archive, Record::Size);
+    const int count = CardArchive<Record>(archive).Count();
     for (int i = 0; i < Rewritten; ++i) {
         const int number = 1 + int(rng.bounded(count));
-        Record card = Record::fromBytes(CardFile::Read(archive, Record::Size, number));
+        Record card = CardArchive<Record>(archive).Read(number);
         change(card, i);
         const QByteArray bytes = card.toBytes();
         WriteCardWithHistory(archive, Record::Size, number, bytes);
@@ -277,11 +266,11 @@ void CacheRows(BenchTable &table, const CacheBenchFiles &files, const QList<Cach
     QStringList cold = files.coldFiles;
     for (const CacheOperation &op : operations)
         for (const QString &a : op.archives)
-            cold << HistoryPath(a);
+            cold << FolderMeasures::HistoryFileOf(a);
     SetLocalCacheFolder(files.folder + QStringLiteral("/cache-locale"));
     // Histories as a day of saves leaves them.
-    QFile::remove(HistoryPath(files.year));
-    QFile::remove(HistoryPath(files.fleet));
+    QFile::remove(FolderMeasures::HistoryFileOf(files.year));
+    QFile::remove(FolderMeasures::HistoryFileOf(files.fleet));
     otherWorkstationSaves();
 
     // The page cache warm (a folder of this workstation), then, where the
@@ -296,8 +285,8 @@ void CacheRows(BenchTable &table, const CacheBenchFiles &files, const QList<Cach
     noCache(files);
     operations.first().ours();
     BenchRow memory = MakeBenchRow(QString(), QStringLiteral("memory held by the cache of the year's %1 cards")
-                                         .arg(CardFile::Count(files.year, VisitRecord::Size)),
-                          double(CardCache::HeldBytes()),
+                                         .arg(YearArchive::At(files.year).Count()),
+                          double(FolderMeasures::CacheHeldBytes()),
                           {{QStringLiteral("the archive"), double(QFile(files.year).size())}});
     memory.unit = BenchRow::Unit::Bytes;
     table.Add(memory);

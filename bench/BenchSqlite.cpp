@@ -1,6 +1,6 @@
 #include "BenchSqlite.h"
 
-#include "core/store/ArchiveScan.h"
+#include "varcanto_core.h"
 
 #include <QFile>
 #include <cstdio>
@@ -29,8 +29,8 @@ void exec(sqlite3 *db, const QByteArray &sql)
 }
 } // namespace
 
-void CopyIntoSqlite(const QString &archive, int recordSize, const QList<SqliteColumn> &columns, const char *table,
-                    const QString &database)
+void CopyIntoSqlite(const QString &archive, const CardLayout &layout, const QList<SqliteColumn> &columns,
+                    const char *table, const QString &database)
 {
     QFile::remove(database);
     sqlite3 *db = nullptr;
@@ -47,7 +47,7 @@ void CopyIntoSqlite(const QString &archive, int recordSize, const QList<SqliteCo
     sqlite3_stmt *row = nullptr;
     if (sqlite3_prepare_v2(db, (insert + ')').constData(), -1, &row, nullptr) != SQLITE_OK)
         SqliteFailed(db, "prepare insert");
-    ScanArchive(archive, recordSize, [&](int, const char *record) {
+    CurrentDataSource().Archive(archive, layout)->Scan([&](int, const char *record) {
         bindRecord(row, columns, record, 1);
         if (sqlite3_step(row) != SQLITE_DONE)
             SqliteFailed(db, "insert");

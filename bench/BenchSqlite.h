@@ -1,7 +1,7 @@
 #pragma once
 // The same rows in SQLite, for the benchmarks' comparisons: one table with a
 // text column per field of the record, no index, in a file database.
-#include "core/store/RecordLayout.h"
+#include "varcanto_core.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,8 +25,8 @@ QList<SqliteColumn> SqliteColumnsOf(const std::array<FieldSpec<Record>, N> &fiel
 }
 
 // Copies every record of the archive into table of a fresh database file.
-void CopyIntoSqlite(const QString &archive, int recordSize, const QList<SqliteColumn> &columns, const char *table,
-                    const QString &database);
+void CopyIntoSqlite(const QString &archive, const CardLayout &layout, const QList<SqliteColumn> &columns,
+                    const char *table, const QString &database);
 // Copies database into copy and runs each statement on the copy (the
 // indexes a program built on SQLite would keep).
 void CopySqlite(const QString &database, const QString &copy, const QList<QByteArray> &statements);

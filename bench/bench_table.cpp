@@ -15,10 +15,6 @@
 //                                   (the memory figure, in a process of its own)
 #include "varcanto_core.h"
 #include "varcanto_gui.h"
-#include "core/files/FileReads.h"
-#include "core/files/RecordFile.h"
-#include "core/store/ArchiveScan.h"
-#include "core/store/folder/CardCache.h"
 
 #include "BenchCache.h"
 #include "BenchSqlite.h"
@@ -158,7 +154,7 @@ void registerRows(Bench &b)
     const auto &dataUsc = FieldNamed(VisitFields, "DataUsc");
     const double walk = Best(runs, [&] {
         inside = 0;
-        ScanArchive(b.year, VisitRecord::Size, [&](int, const char *card) {
+        CurrentDataSource().Archive(b.year, VisitRecord::Layout())->Scan([&](int, const char *card) {
             inside += FieldIsBlank(card, dataUsc);
             return true;
         });
@@ -167,11 +163,11 @@ void registerRows(Bench &b)
           {{QStringLiteral("raw read"), raw}}, 2.0);
     qint64 characters = 0;
     const double decode = Best(runs, [&] {
-        RecordFile records(b.year, VisitRecord::Size);
-        while (!records.atEnd()) {
-            const VisitRecord c = VisitRecord::fromBytes(records.read());
+        CurrentDataSource().Archive(b.year, VisitRecord::Layout())->Scan([&](int, const char *card) {
+            const VisitRecord c = VisitRecord::fromBytes(QByteArray::fromRawData(card, VisitRecord::Size));
             characters += c.Targa.size();
-        }
+            return true;
+        });
     });
     if (inside == 0 || characters == 0)
         std::exit(1);
@@ -473,8 +469,8 @@ int main(int argc, char *argv[])
     WriteYearArchive(b.previousYear, 200000);
     WriteFleetArchive(b.fleet, 10000);
     writeFleetDeadlines(b.fleet, 10000);
-    CopyIntoSqlite(b.year, VisitRecord::Size, SqliteColumnsOf(VisitFields), "visite", b.yearDb);
-    CopyIntoSqlite(b.fleet, VehicleRecord::Size, SqliteColumnsOf(VehicleFields), "flotta", b.fleetDb);
+    CopyIntoSqlite(b.year, VisitRecord::Layout(), SqliteColumnsOf(VisitFields), "visite", b.yearDb);
+    CopyIntoSqlite(b.fleet, VehicleRecord::Layout(), SqliteColumnsOf(VehicleFields), "flotta", b.fleetDb);
 
     const QString loadBefore = loadAverage();
     QStringList caches = {QStringLiteral("warm")};
@@ -483,7 +479,7 @@ int main(int argc, char *argv[])
     if (!warmOnly && DropPageCache())
         caches << QStringLiteral("cold");
     // The rows above the cache's are walks of the archives, as before it.
-    CardCache::SetEnabled(false);
+    FolderMeasures::SetCacheEnabled(false);
     for (const QString &cache : caches) {
         std::fprintf(stderr, "timing with a %s page cache\n", qPrintable(cache));
         b.cache = cache;
@@ -505,13 +501,13 @@ int main(int argc, char *argv[])
     std::fprintf(stderr, "timing the cache of the archives\n");
     const double yearMegabytes = double(QFile(b.year).size()) / 1e6;
     const double fleetMegabytes = double(QFile(b.fleet).size()) / 1e6;
-    CardCache::SetEnabled(true);
+    FolderMeasures::SetCacheEnabled(true);
     const QString yearIndexed = b.folder + QStringLiteral("/2021-indici.sqlite");
     const QString previousIndexed = b.folder + QStringLiteral("/2020-indici.sqlite");
     const QString fleetCopy = b.folder + QStringLiteral("/flotta-copia.sqlite");
     const QList<QByteArray> dates = {"CREATE INDEX entrata ON visite(DataEnt)", "CREATE INDEX uscita ON visite(DataUsc)"};
     CopySqlite(b.yearDb, yearIndexed, dates);
-    CopyIntoSqlite(b.previousYear, VisitRecord::Size, SqliteColumnsOf(VisitFields), "visite", previousIndexed + ".tmp");
+    CopyIntoSqlite(b.previousYear, VisitRecord::Layout(), SqliteColumnsOf(VisitFields), "visite", previousIndexed + ".tmp");
     CopySqlite(previousIndexed + ".tmp", previousIndexed, dates);
     CopySqlite(b.fleetDb, fleetCopy, {});
     const CacheBenchFiles cacheFiles {b.folder, b.year, b.fleet, yearIndexed, fleetCopy,

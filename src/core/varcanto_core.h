@@ -42,3 +42,10 @@
 #include "core/register/YearAnonymisation.h"
 #include "core/backup/Backup.h"
 #include "core/backup/InterruptedChanges.h"
+
+// For benchmarks and tools alone (the windows never use these): the data
+// source the archives are reached through, and what the benchmarks measure
+// of the program folder (bytes read, reads at a share's pace, the cache of
+// the archives switched off, forgotten or set down).
+#include "core/store/DataSource.h"
+#include "core/store/folder/FolderMeasures.h"

@@ -1,7 +1,7 @@
 #include "gui/Startup.h"
 #include "core/backup/InterruptedChanges.h"
-#include "core/files/Environment.h"
-#include "core/store/folder/CardCache.h"
+#include "core/store/Workstation.h"
+#include "core/store/DataSource.h"
 
 #include "gui/access/TfrmAvvio.h"
 #include "gui/access/TfrmCambiaPassword.h"
@@ -87,6 +87,8 @@ void ShowVarcanto(QApplication &app)
     app.setWindowIcon(QIcon(QStringLiteral(":/img/icon.svg")));
     app.setQuitOnLastWindowClosed(false);
     SetUpItalian(app);
+    // The data this workstation works on: the program folder's.
+    SetDataSource(ProgramFolderSource());
     CreateWindows();
     // A restore or an anonymisation cut short on any workstation is
     // finished or undone before anything reads the data; this start tells it.
@@ -105,6 +107,6 @@ int RunVarcanto(QApplication &app)
     const int code = app.exec();
     DestroyWindows();
     // What this workstation read of the archives, for its next start.
-    CardCache::Save();
+    CurrentDataSource().KeepForNextStart();
     return code;
 }

@@ -12,7 +12,8 @@ void CreateWindows();
 // Destroys the screens (end of the program, and between tests).
 void DestroyWindows();
 // Everything the program does at its start up to the login window on the
-// screen: the icon, the Italian texts, the screens created, the login shown.
+// screen: the icon, the Italian texts, the data source chosen (the program
+// folder), the screens created, the login shown.
 void ShowVarcanto(QApplication &app);
 // Runs the program: ShowVarcanto, then the user-interface loop.
 int RunVarcanto(QApplication &app);

@@ -2,6 +2,9 @@
 # - includes only go down: text <- files <- store <- store/folder, and none
 #   of these includes the rest of the core or the windows; the fleet never
 #   includes the register; the core never includes the windows;
+# - the windows include neither files/ nor store/folder/, and their kit no
+#   other folder of the windows; bench/ and tools/ include only the public
+#   headers varcanto_core.h and varcanto_gui.h;
 # - each name of a data file of the program folder is written in one source
 #   file only (the catalogue of the folder).
 #   cmake -DSOURCE_DIR=<repository> -P check_layout.cmake
@@ -44,6 +47,35 @@ check_unit(core/store "${rule_store}")
 check_unit(core/store/folder "${rule_folder}")
 check_unit(core/fleet "${rule_fleet}")
 check_unit(core "${rule_core}")
+
+# The windows hold archives the data layer hands out: no file of the windows
+# includes the files or an implementation of the data source; the kit, which
+# every window stands on, includes no other folder of the windows (so the
+# report engine, which uses the kit, is never used by it).
+set(rule_gui "core/files/|core/store/(folder|server)/")
+set(rule_kit "${rule_gui}|gui/(access|backup|checks|fleet|help|history|manual|register|report|settings)/|gui/Startup")
+check_unit(gui "${rule_gui}")
+check_unit(gui/kit "${rule_kit}")
+
+# Outside tools (bench/, tools/) include only the public headers and their
+# own files beside them; Qt and the standard library come in <...>.
+foreach(folder bench tools)
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp" "${SOURCE_DIR}/${folder}/*.c")
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH rel "${SOURCE_DIR}" "${source}")
+    get_filename_component(beside "${source}" DIRECTORY)
+    file(STRINGS "${source}" includes REGEX "^#include \"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" path "${line}")
+      if(path MATCHES "^varcanto_(core|gui)\\.h$")
+        continue()
+      endif()
+      if(path MATCHES "/" OR NOT EXISTS "${beside}/${path}")
+        set(failures "${failures}\n  ${rel} includes ${path}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
 
 # Each data file's name in one source file only.
 file(GLOB_RECURSE all "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
@@ -98,4 +130,4 @@ endforeach()
 if(failures)
   message(FATAL_ERROR "The layout of the sources is broken:${failures}")
 endif()
-message(STATUS "layout: includes go down, each data file is named once")
+message(STATUS "layout: includes go down, each data file is named once, outside tools use the public headers")

@@ -133,7 +133,7 @@ private slots:
 
     void enterMovesThroughTheCriteriaWithTheirHighlight()
     {
-        TfrmTrovaVisite window(editor, program->dir.path("2026.vis"), {});
+        TfrmTrovaVisite window(editor, YearArchive::At(program->dir.path("2026.vis")), {});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.activateWindow();
@@ -161,7 +161,7 @@ private slots:
         program->dir.write("2025.vis", Card("Ford Transit", "CC333CC", "01/05/2025", {}).toBytes()
                                            + Card("Iveco Daily", "AA111AA", "02/05/2025", {}).toBytes());
         QList<int> chosen;
-        TfrmTrovaVisite window(editor, program->dir.path("2025.vis"), [&](int card) { chosen << card; });
+        TfrmTrovaVisite window(editor, YearArchive::At(program->dir.path("2025.vis")), [&](int card) { chosen << card; });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::mouseClick(control(&window, "btnCerca"), Qt::LeftButton);

@@ -24,4 +24,11 @@ inline CardArchive<VisitRecord> At(const QString &path)
 {
     return CardArchive<VisitRecord>(path);
 }
+
+// The archive of the year typed by the user (as PathFor reads it), as the
+// windows are handed it.
+inline CardArchive<VisitRecord> Of(const QString &year)
+{
+    return At(PathFor(year));
+}
 }

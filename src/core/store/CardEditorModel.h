@@ -45,6 +45,11 @@ public:
         m_archive = CardArchive<Record>(path);
         New();
     }
+    void SetArchive(CardArchive<Record> archive)
+    {
+        m_archive = std::move(archive);
+        New();
+    }
     const CardArchive<Record> &Archive() const { return m_archive; }
     const QString &ArchivePath() const { return m_archive.Path(); }
 

@@ -216,6 +216,11 @@ public:
     // The site's data as a whole, as a backup copies it and a restore
     // replaces it (store/SiteData.h); site: the program folder's path.
     virtual std::unique_ptr<SiteData> Data(const QString &site) const = 0;
+
+    // The program ends: what the workstation keeps of the data to read less
+    // at its next start is set down (nothing when it keeps nothing).
+    // Failures only mean that the next start reads more.
+    virtual void KeepForNextStart() const {}
 };
 
 // The data source of this workstation: the one start-up chose, else the

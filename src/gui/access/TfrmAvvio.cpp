@@ -5,8 +5,8 @@
 #include "core/fleet/DeadlineReminders.h"
 #include "core/fleet/FleetArchive.h"
 #include "core/settings/Settings.h"
-#include "core/files/Environment.h"
-#include "core/files/IoError.h"
+#include "core/store/Workstation.h"
+#include "core/store/StoreErrors.h"
 #include "gui/fleet/TfrmScadenzeFlotta.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/help/Maker.h"
@@ -84,7 +84,7 @@ void TfrmAvvio::ShowDeadlineReminder()
     QString text;
     if (Navigator::Screen(ScreenId::Fleet)) {
         try {
-            text = ReminderText(CountDeadlines(FleetArchive::Path(), CurrentDateTime().date(), noticeDays()), noticeDays());
+            text = ReminderText(CountDeadlines(FleetArchive::At().Path(), CurrentDateTime().date(), noticeDays()), noticeDays());
         } catch (const IoError &) {
             text = DeadlinesUnreadableReminder;
         }
@@ -108,7 +108,7 @@ void TfrmAvvio::lblScadenzeClick()
 {
     int chosen = 0;
     {
-        TfrmScadenzeFlotta list(this, FleetArchive::Path(), CurrentDateTime().date(), noticeDays(),
+        TfrmScadenzeFlotta list(this, FleetArchive::At(), CurrentDateTime().date(), noticeDays(),
                                 [&chosen](int cardNumber) { chosen = cardNumber; });
         Dialogs::RunModal(&list);
     }

@@ -3,7 +3,7 @@
 
 #include "gui/kit/Dialogs.h"
 #include "core/access/PasswordStore.h"
-#include "core/files/IoError.h"
+#include "core/store/StoreErrors.h"
 #include "gui/kit/Navigator.h"
 #include "core/text/TextRules.h"
 #include "gui/kit/WindowKit.h"

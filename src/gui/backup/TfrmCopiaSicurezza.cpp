@@ -1,8 +1,8 @@
 #include "gui/backup/TfrmCopiaSicurezza.h"
 #include "ui_TfrmCopiaSicurezza.h"
 
-#include "core/files/Environment.h"
-#include "core/files/IoError.h"
+#include "core/text/Clock.h"
+#include "core/store/StoreErrors.h"
 #include "gui/help/HelpTopics.h"
 #include "gui/help/TfrmGuida.h"
 #include "gui/kit/Dialogs.h"

@@ -4,7 +4,7 @@
 #include "gui/kit/TMisc.h"
 #include "core/fleet/VehicleRecord.h"
 #include "core/store/ArchiveScan.h"
-#include "core/files/IoError.h"
+#include "core/store/StoreErrors.h"
 #include "core/text/TextRules.h"
 #include "gui/kit/ClickableLabel.h"
 #include "gui/kit/Dialogs.h"

@@ -3,22 +3,23 @@
 
 #include "core/fleet/DeadlineReminders.h"
 #include "core/fleet/FleetLists.h"
-#include "core/files/Environment.h"
-#include "core/files/IoError.h"
+#include "core/text/Clock.h"
+#include "core/store/StoreErrors.h"
 #include "gui/kit/CardList.h"
+#include "gui/report/Report.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QShowEvent>
 
-TfrmDisponibili::TfrmDisponibili(QWidget *parent, const QString &archivePath, Chosen onChosen)
+TfrmDisponibili::TfrmDisponibili(QWidget *parent, const CardArchive<VehicleRecord> &archive, Chosen onChosen)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmDisponibili>())
-    , m_archivePath(archivePath)
+    , m_archive(archive)
     , m_onChosen(std::move(onChosen))
 {
     ui->setupUi(this);
-    m_lines = new CardList(ui->lstRecords, ui->txtTrova, ui->btnTrova, ui->btnStampa);
+    m_lines = new CardList(ui->lstRecords, ui->txtTrova, ui->btnTrova, ui->btnStampa, PrintListReport);
     m_lines->printTitle = [] { return AvailableVehiclesTitle; };
     m_lines->onOpen = [this](int cardNumber) { lstRecordsDblClick(cardNumber); };
     connect(ui->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
@@ -45,14 +46,14 @@ void TfrmDisponibili::FormShow()
     ListLines lines;
     {
         ScanFeedback feedback(ui->prgAvanzamento);
-        lines = AvailableVehicles(m_archivePath, feedback.Progress());
+        lines = AvailableVehicles(m_archive.Path(), feedback.Progress());
     }
     // A vehicle whose insurance or inspection has expired keeps its line,
     // marked, so nobody takes it out unaware.
     int damagedDeadlines = 0;
     bool deadlinesRead = true;
     try {
-        damagedDeadlines = MarkExpiredVehicles(lines.lines, m_archivePath, CurrentDateTime().date());
+        damagedDeadlines = MarkExpiredVehicles(lines.lines, m_archive.Path(), CurrentDateTime().date());
     } catch (const IoError &) {
         deadlinesRead = false;
     }

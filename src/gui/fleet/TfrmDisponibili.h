@@ -1,6 +1,8 @@
 #pragma once
 // The vehicles marked available, one line each: find a line, print the list,
 // and hand a vehicle back to the card editor with a double-click.
+#include "core/fleet/FleetArchive.h"
+
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -15,7 +17,7 @@ class TfrmDisponibili : public QDialog
     Q_OBJECT
 public:
     using Chosen = std::function<void(int cardNumber)>;
-    TfrmDisponibili(QWidget *parent, const QString &archivePath, Chosen onChosen);
+    TfrmDisponibili(QWidget *parent, const CardArchive<VehicleRecord> &archive, Chosen onChosen);
     ~TfrmDisponibili() override;
 
 protected:
@@ -27,6 +29,6 @@ private:
 
     std::unique_ptr<Ui::TfrmDisponibili> ui;
     CardList *m_lines = nullptr;
-    QString m_archivePath;
+    CardArchive<VehicleRecord> m_archive;
     Chosen m_onChosen;
 };

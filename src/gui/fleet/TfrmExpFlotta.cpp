@@ -5,7 +5,7 @@
 #include "gui/help/HelpTopics.h"
 #include "gui/help/TfrmGuida.h"
 
-TfrmExpFlotta::TfrmExpFlotta(QWidget *parent, const QString &archivePath)
+TfrmExpFlotta::TfrmExpFlotta(QWidget *parent, const CardArchive<VehicleRecord> &archive)
     : ExportWindow(parent)
     , ui(std::make_unique<Ui::TfrmExpFlotta>())
 {
@@ -16,7 +16,7 @@ TfrmExpFlotta::TfrmExpFlotta(QWidget *parent, const QString &archivePath)
         "#intTitolo { color: #1F3A5F; font-size: 16pt; font-weight: bold; }"
         "#shpInfo { background: #6A5ACD; }" // slate blue
         "#panInfo { color: white; font-family: Tahoma, 'DejaVu Sans'; font-size: 12pt; }"));
-    SetUp(archivePath, std::make_unique<FleetGridModel>(),
+    SetUp(archive.Path(), std::make_unique<FleetGridModel>(),
           {FleetExportFileName, FleetExportSheetName, FleetExportColumns(), FleetGridModel::Widths(),
            {"panGriglia", "grdRecords", "shpInfo", "panInfo", "shpComandi", "intTitolo", "icoFlotta"},
            [this] { ShowHelp(this, HelpFleetExport()); }});

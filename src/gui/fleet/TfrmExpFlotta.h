@@ -2,6 +2,7 @@
 // The fleet export: every vehicle of the archive in a grid, one row per card
 // in archive order, written as the spreadsheet file Flotta_Automezzi.xls.
 #include "gui/kit/ExportWindow.h"
+#include "core/fleet/FleetArchive.h"
 
 #include <memory>
 
@@ -13,7 +14,7 @@ class TfrmExpFlotta : public ExportWindow
 {
     Q_OBJECT
 public:
-    TfrmExpFlotta(QWidget *parent, const QString &archivePath);
+    TfrmExpFlotta(QWidget *parent, const CardArchive<VehicleRecord> &archive);
     ~TfrmExpFlotta() override;
 
 private:

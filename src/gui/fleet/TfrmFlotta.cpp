@@ -13,8 +13,8 @@
 #include "core/fleet/VehicleCard.h"
 #include "gui/fleet/VehicleSheetReport.h"
 #include "gui/kit/TMisc.h"
-#include "core/files/Environment.h"
-#include "core/files/IoError.h"
+#include "core/store/Workstation.h"
+#include "core/store/StoreErrors.h"
 #include "core/text/TextRules.h"
 #include "gui/report/TfrmAnteprima.h"
 #include "gui/kit/Dialogs.h"
@@ -45,7 +45,7 @@ TfrmFlotta::TfrmFlotta(QWidget *parent)
     m_editor.SetPosition(ui->lblPosizione);
     m_editor.SetOnScreen([this] { return VehicleOnScreen(); },
                          [](const VehicleRecord &card) { return CheckVehicleForSave(card); });
-    m_editor.model.SetArchive(FleetArchive::Path());
+    m_editor.model.SetArchive(FleetArchive::At());
     setStyleSheet(QStringLiteral(
         "#TfrmFlotta { background: #EEF2F6; }"
         "#shpTitolo { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1F3A5F, stop:1 #2E6B4F); }"
@@ -164,7 +164,7 @@ void TfrmFlotta::closeEvent(QCloseEvent *event)
 
 void TfrmFlotta::FormShow()
 {
-    m_editor.model.SetArchive(FleetArchive::Path());
+    m_editor.model.SetArchive(FleetArchive::At());
     NewCard();
 }
 
@@ -286,7 +286,7 @@ void TfrmFlotta::cmdAllegaClick()
 
 void TfrmFlotta::btnTrovaClick()
 {
-    TfrmTrovaFlotta search(this, m_editor.model.ArchivePath(), [this](int cardNumber, const VehicleRecord &) {
+    TfrmTrovaFlotta search(this, m_editor.model.Archive(), [this](int cardNumber, const VehicleRecord &) {
         LoadCard(cardNumber);
     });
     Dialogs::RunModal(&search);
@@ -294,7 +294,7 @@ void TfrmFlotta::btnTrovaClick()
 
 void TfrmFlotta::cmdDisponibiliClick()
 {
-    TfrmDisponibili list(this, m_editor.model.ArchivePath(), [this](int cardNumber) { LoadCard(cardNumber); });
+    TfrmDisponibili list(this, m_editor.model.Archive(), [this](int cardNumber) { LoadCard(cardNumber); });
     Dialogs::RunModal(&list);
 }
 
@@ -311,14 +311,14 @@ void TfrmFlotta::cmdScadenzeClick()
         Dialogs::Message(this, MessageKind::Warning, DeadlinesOfNewCardText);
         return;
     }
-    TfrmScadenze dialog(this, m_editor.model.ArchivePath(), *number, VehicleOnScreen());
+    TfrmScadenze dialog(this, m_editor.model.Archive(), *number, VehicleOnScreen());
     if (dialog.Load())
         Dialogs::RunModal(&dialog);
 }
 
 void TfrmFlotta::btnExcelClick()
 {
-    TfrmExpFlotta dialog(this, m_editor.model.ArchivePath());
+    TfrmExpFlotta dialog(this, m_editor.model.Archive());
     Dialogs::RunModal(&dialog);
 }
 

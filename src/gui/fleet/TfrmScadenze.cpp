@@ -1,8 +1,8 @@
 #include "gui/fleet/TfrmScadenze.h"
 #include "ui_TfrmScadenze.h"
 
-#include "core/files/Environment.h"
-#include "core/files/IoError.h"
+#include "core/text/Clock.h"
+#include "core/store/StoreErrors.h"
 #include "core/text/TextRules.h"
 #include "gui/help/TfrmGuida.h"
 #include "gui/kit/Dialogs.h"
@@ -22,10 +22,10 @@ const QString DamagedEntryText = QStringLiteral(
 const QString SavedText = QStringLiteral("Le scadenze del veicolo sono state salvate in archivio.");
 } // namespace
 
-TfrmScadenze::TfrmScadenze(QWidget *parent, const QString &fleetPath, int cardNumber, const VehicleRecord &vehicle)
+TfrmScadenze::TfrmScadenze(QWidget *parent, const CardArchive<VehicleRecord> &archive, int cardNumber, const VehicleRecord &vehicle)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmScadenze>())
-    , m_model(fleetPath, cardNumber)
+    , m_model(archive.Path(), cardNumber)
     , m_vehicle(vehicle)
 {
     ui->setupUi(this);

@@ -7,6 +7,7 @@
 // not saved).
 #include "core/fleet/VehicleDeadlines.h"
 #include "core/fleet/VehicleRecord.h"
+#include "core/fleet/FleetArchive.h"
 
 #include <QDialog>
 #include <memory>
@@ -20,10 +21,10 @@ class TfrmScadenze : public QDialog
 {
     Q_OBJECT
 public:
-    // The deadlines of card cardNumber of the fleet archive at fleetPath;
+    // The deadlines of card cardNumber of the fleet archive;
     // vehicle is the card as the editor shows it (its registration date, type,
     // weight and use give the proposed inspection date).
-    TfrmScadenze(QWidget *parent, const QString &fleetPath, int cardNumber, const VehicleRecord &vehicle);
+    TfrmScadenze(QWidget *parent, const CardArchive<VehicleRecord> &archive, int cardNumber, const VehicleRecord &vehicle);
     ~TfrmScadenze() override;
 
     // Reads the stored deadlines into the fields. False, with the failure

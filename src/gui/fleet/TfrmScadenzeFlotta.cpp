@@ -1,8 +1,9 @@
 #include "gui/fleet/TfrmScadenzeFlotta.h"
 #include "ui_TfrmScadenzeFlotta.h"
 
-#include "core/files/IoError.h"
+#include "core/store/StoreErrors.h"
 #include "gui/kit/CardList.h"
+#include "gui/report/Report.h"
 #include "gui/help/TfrmGuida.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/SpreadsheetDialogue.h"
@@ -10,17 +11,17 @@
 
 #include <QShowEvent>
 
-TfrmScadenzeFlotta::TfrmScadenzeFlotta(QWidget *parent, const QString &fleetPath, const QDate &today, int noticeDays,
+TfrmScadenzeFlotta::TfrmScadenzeFlotta(QWidget *parent, const CardArchive<VehicleRecord> &archive, const QDate &today, int noticeDays,
                                        Chosen onChosen)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmScadenzeFlotta>())
-    , m_fleetPath(fleetPath)
+    , m_archive(archive)
     , m_today(today)
     , m_noticeDays(noticeDays)
     , m_onChosen(std::move(onChosen))
 {
     ui->setupUi(this);
-    m_lines = new CardList(ui->lstRecords, ui->txtTrova, ui->btnTrova, ui->btnStampa);
+    m_lines = new CardList(ui->lstRecords, ui->txtTrova, ui->btnTrova, ui->btnStampa, PrintListReport);
     m_lines->printTitle = [] { return DeadlinesTitle; };
     m_lines->onOpen = [this](int cardNumber) { lstRecordsDblClick(cardNumber); };
     connect(ui->btnEsporta, &QPushButton::clicked, this, &TfrmScadenzeFlotta::btnEsportaClick);
@@ -44,7 +45,7 @@ void TfrmScadenzeFlotta::FormShow()
 {
     m_lines->ResetFind();
     try {
-        m_due = DeadlinesDue(m_fleetPath, m_today, m_noticeDays);
+        m_due = DeadlinesDue(m_archive.Path(), m_today, m_noticeDays);
     } catch (const IoError &) {
         m_due = {};
         m_lines->Clear();

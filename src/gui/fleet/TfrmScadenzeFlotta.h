@@ -4,6 +4,7 @@
 // crimson. Find a line, print the list, write it as a spreadsheet, and hand a
 // vehicle back with a double-click (its card is then opened).
 #include "core/fleet/DeadlineReminders.h"
+#include "core/fleet/FleetArchive.h"
 
 #include <QDate>
 #include <QDialog>
@@ -20,7 +21,7 @@ class TfrmScadenzeFlotta : public QDialog
     Q_OBJECT
 public:
     using Chosen = std::function<void(int cardNumber)>;
-    TfrmScadenzeFlotta(QWidget *parent, const QString &fleetPath, const QDate &today, int noticeDays, Chosen onChosen);
+    TfrmScadenzeFlotta(QWidget *parent, const CardArchive<VehicleRecord> &archive, const QDate &today, int noticeDays, Chosen onChosen);
     ~TfrmScadenzeFlotta() override;
 
 protected:
@@ -33,7 +34,7 @@ private:
 
     std::unique_ptr<Ui::TfrmScadenzeFlotta> ui;
     CardList *m_lines = nullptr;
-    QString m_fleetPath;
+    CardArchive<VehicleRecord> m_archive;
     QDate m_today;
     int m_noticeDays;
     Chosen m_onChosen;

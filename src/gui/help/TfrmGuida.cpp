@@ -2,7 +2,7 @@
 #include "ui_TfrmGuida.h"
 
 #include "gui/kit/Dialogs.h"
-#include "core/files/Environment.h"
+#include "core/store/Workstation.h"
 #include "gui/kit/TMisc.h"
 #include "gui/kit/WindowKit.h"
 

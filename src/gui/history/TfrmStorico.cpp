@@ -2,8 +2,9 @@
 #include "ui_TfrmStorico.h"
 
 #include "core/history/CardHistory.h"
-#include "core/files/IoError.h"
+#include "core/store/StoreErrors.h"
 #include "gui/kit/CardList.h"
+#include "gui/report/Report.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"
 
@@ -17,7 +18,7 @@ TfrmStorico::TfrmStorico(QWidget *parent, const QString &archivePath, int cardNu
 {
     ui->setupUi(this);
     setWindowTitle(QStringLiteral(" Storico della scheda n. %1").arg(cardNumber));
-    m_lines = new CardList(ui->lstRecords, ui->txtTrova, ui->btnTrova, ui->btnStampa);
+    m_lines = new CardList(ui->lstRecords, ui->txtTrova, ui->btnTrova, ui->btnStampa, PrintListReport);
     m_lines->printTitle = [this] { return QStringLiteral("Storico della scheda n. %1").arg(m_cardNumber); };
     connect(ui->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
     AttachAccessibleNames(this, {{"lblRigo01", "txtTrova"}, {"lblRigo03", "lstRecords"}});

@@ -5,7 +5,7 @@
 // before a card with changes not saved is replaced. The window binds the
 // fields to its controls (show) and keeps its own checks and buttons.
 #include "core/store/CardEditorModel.h"
-#include "core/files/IoError.h"
+#include "core/store/StoreErrors.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/Navigator.h"
 #include "gui/kit/WindowKit.h"

@@ -4,7 +4,6 @@
 #include "core/lists/FreedMemory.h"
 
 #include "gui/kit/Dialogs.h"
-#include "gui/report/Report.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QColor>
@@ -86,10 +85,12 @@ QVariant CardListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-CardList::CardList(QListView *list, QLineEdit *findBox, QPushButton *findButton, QPushButton *printButton)
+CardList::CardList(QListView *list, QLineEdit *findBox, QPushButton *findButton, QPushButton *printButton,
+                   ListPrint print)
     : QObject(list)
     , m_list(list)
     , m_findBox(findBox)
+    , m_print(std::move(print))
     , m_model(new CardListModel(list))
 {
     QFont font(QStringLiteral("Courier New"));
@@ -179,7 +180,8 @@ void CardList::Find()
 
 void CardList::Print()
 {
-    PrintListReport(m_list->window(), printTitle ? printTitle() : QString(), Texts());
+    if (m_print)
+        m_print(m_list->window(), printTitle ? printTitle() : QString(), Texts());
 }
 
 int CardList::SelectedCard() const

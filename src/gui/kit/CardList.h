@@ -18,6 +18,11 @@ class QProgressBar;
 class QPushButton;
 class QWidget;
 
+// Prints the lines of a list under a title, over parent: the list report,
+// handed in by the window that owns the list (the report engine stands on
+// the kit, not the kit on it).
+using ListPrint = std::function<void(QWidget *parent, const QString &title, const QStringList &lines)>;
+
 class CardListModel : public QAbstractListModel
 {
 public:
@@ -48,8 +53,9 @@ private:
 class CardList : public QObject
 {
 public:
-    // Lines in Courier New 12, 1600 wide, scrolled sideways when longer.
-    CardList(QListView *list, QLineEdit *findBox, QPushButton *findButton, QPushButton *printButton);
+    // Lines in Courier New 12, 1600 wide, scrolled sideways when longer;
+    // print prints them for Stampa.
+    CardList(QListView *list, QLineEdit *findBox, QPushButton *findButton, QPushButton *printButton, ListPrint print);
 
     void SetLines(QList<ListLine> lines);
     void Clear();
@@ -78,6 +84,7 @@ protected:
 private:
     QListView *m_list;
     QLineEdit *m_findBox;
+    ListPrint m_print;
     CardListModel *m_model;
     QString m_lastNeedle;
 };

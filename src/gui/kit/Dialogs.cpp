@@ -1,6 +1,6 @@
 #include "gui/kit/Dialogs.h"
 
-#include "core/files/RecordFile.h"
+#include "core/store/StoreErrors.h"
 #include "core/text/TextRules.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "gui/kit/ExportWindow.h"
 
 #include "core/export/CardGridModel.h"
-#include "core/files/IoError.h"
+#include "core/store/StoreErrors.h"
 #include "gui/kit/CardList.h"
 #include "gui/kit/ClickableLabel.h"
 #include "gui/kit/Dialogs.h"

@@ -28,7 +28,7 @@ void SearchWindow::SetUp(Setup setup)
     // The criteria and the results take the same place, one at a time.
     m_panels->setCurrentWidget(FormPart<QWidget>(this, "panAvvio"));
     m_lines = new CardList(FormPart<QListView>(this, "lstRecords"), m_findBox, FormPart<QPushButton>(this, "btnTrova"),
-                           FormPart<QPushButton>(this, "btnStampa"));
+                           FormPart<QPushButton>(this, "btnStampa"), m_setup.print);
     m_lines->printTitle = [this] { return m_setup.printTitle; };
     m_lines->onOpen = [this](int cardNumber) { lstRecordsDblClick(cardNumber); };
 

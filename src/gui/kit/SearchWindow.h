@@ -10,13 +10,13 @@
 // lblTrovate, btnStampa and btnChiudi.
 #include "core/lists/ListRules.h"
 #include "core/store/ArchiveScan.h"
+#include "gui/kit/CardList.h"
 
 #include <QDialog>
 #include <QString>
 #include <algorithm>
 #include <functional>
 
-class CardList;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -42,6 +42,8 @@ public:
         // The card (1-based) of the double-clicked line, before the window
         // closes; not called when no line is selected.
         std::function<void(int cardNumber)> pick;
+        // Prints the lines found (Stampa).
+        ListPrint print;
     };
 
 protected:

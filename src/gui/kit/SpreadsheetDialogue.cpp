@@ -1,8 +1,8 @@
 #include "gui/kit/SpreadsheetDialogue.h"
 
 #include "gui/kit/TMisc.h"
-#include "core/files/Environment.h"
-#include "core/files/IoError.h"
+#include "core/store/Workstation.h"
+#include "core/store/StoreErrors.h"
 #include "core/export/SpreadsheetFile.h"
 #include "gui/kit/CardList.h"
 #include "gui/kit/Dialogs.h"

@@ -1,6 +1,6 @@
 #include "gui/kit/StorageFeedback.h"
 
-#include "core/files/StorageEvents.h"
+#include "core/store/StoreErrors.h"
 #include "gui/kit/Dialogs.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "gui/kit/TfrmCalendario.h"
 #include "ui_TfrmCalendario.h"
 
-#include "core/files/Environment.h"
+#include "core/text/Clock.h"
 #include "core/text/TextRules.h"
 #include "gui/kit/WindowKit.h"
 

@@ -18,8 +18,8 @@
 #include "core/fleet/FleetArchive.h"
 #include "core/fleet/VehicleDeadlines.h"
 #include "core/settings/Settings.h"
-#include "core/files/Environment.h"
-#include "core/files/FolderCatalogue.h"
+#include "core/store/Workstation.h"
+#include "core/store/DataFileNames.h"
 #include "gui/register/TfrmEntratiOggi.h"
 #include "gui/register/TfrmExpVisite.h"
 #include "gui/register/TfrmNonUsciti.h"
@@ -51,12 +51,6 @@ template <class Dialog, class... Args>
 std::function<QImage()> dialog(ScreenId owner, std::function<void(Dialog &)> prepare = {}, Args... args)
 {
     return [owner, prepare, args...] { return Camera.DialogPicture<Dialog>(owner, prepare, args...); };
-}
-
-// A name of the program folder's catalogue, as the manual prints it.
-QString fileName(const char *name)
-{
-    return QString::fromLatin1(name);
 }
 
 QStringList paragraphs(const HelpTopic &topic)
@@ -103,7 +97,7 @@ void WriteGuideSampleFleet()
     third.Revisione = QStringLiteral("31/10/2021");
     const VehicleDeadlines *all[] = {&first, &second, &third};
     for (int card = 1; card <= 3; ++card)
-        DeadlineFile::StoreIfUnchanged(FleetArchive::Path(), card, std::nullopt, *all[card - 1]);
+        DeadlineFile::StoreIfUnchanged(FleetArchive::At().Path(), card, std::nullopt, *all[card - 1]);
 }
 
 QList<GuideSection> GuideSections()
@@ -212,8 +206,8 @@ QList<GuideSection> GuideSections()
                                      "si seleziona la riga e si preme \"Rimuovi\". Ogni modifica viene salvata "
                                      "subito nel file %1 della cartella del programma, senza "
                                      "perdere quanto aggiunto nel frattempo da un'altra postazione.")
-                          .arg(fileName(FolderCatalogue::FlaggedPlatesFile))},
-                     dialog<TfrmTargheSegnalate>(ScreenId::Register, {}, FlaggedPlates::Path()),
+                          .arg(DataFileNames::FlaggedPlatesFile())},
+                     dialog<TfrmTargheSegnalate>(ScreenId::Register),
                      {{QStringLiteral("Aggiungi"), QStringLiteral("aggiunge all'elenco la targa scritta, con il motivo.")},
                       {QStringLiteral("Rimuovi"), QStringLiteral("toglie dall'elenco la targa selezionata.")},
                       {QStringLiteral("Chiudi"), QStringLiteral("chiude la finestra.")}},
@@ -233,7 +227,7 @@ QList<GuideSection> GuideSections()
                                      "scheda nella finestra del registro. La casella di ricerca trova una riga "
                                      "dell'elenco e l'elenco può essere stampato."),
                       paragraphs(HelpRegister()).value(9)},
-                     dialog<TfrmNonUsciti>(ScreenId::Register, {}, YearArchive::PathFor(QStringLiteral("2021")), nullptr),
+                     dialog<TfrmNonUsciti>(ScreenId::Register, {}, YearArchive::Of(QStringLiteral("2021")), nullptr),
                      {},
                      {}});
 
@@ -241,7 +235,7 @@ QList<GuideSection> GuideSections()
                      {paragraphs(HelpRegister()).value(5),
                       QStringLiteral("Nelle righe trovate un doppio clic carica la scheda nella finestra del "
                                      "registro.")},
-                     dialog<TfrmTrovaVisite>(ScreenId::Register, {}, YearArchive::PathFor(QStringLiteral("2021")), nullptr),
+                     dialog<TfrmTrovaVisite>(ScreenId::Register, {}, YearArchive::Of(QStringLiteral("2021")), nullptr),
                      {},
                      {}});
     sections.append({QStringLiteral("Storico delle modifiche"),
@@ -250,8 +244,8 @@ QList<GuideSection> GuideSections()
                                      "%1 (per esempio %2%1), un testo che si può leggere con "
                                      "qualsiasi editor, una voce per riga. Le schede salvate prima che il "
                                      "programma tenesse lo storico hanno solo le voci successive.")
-                          .arg(fileName(FolderCatalogue::HistoryEnding), FolderCatalogue::YearFileName(2021))},
-                     dialog<TfrmStorico>(ScreenId::Register, {}, YearArchive::PathFor(QStringLiteral("2021")), 1),
+                          .arg(DataFileNames::HistoryEnding(), DataFileNames::YearArchiveFile(2021))},
+                     dialog<TfrmStorico>(ScreenId::Register, {}, YearArchive::Of(QStringLiteral("2021")).Path(), 1),
                      {{QStringLiteral("Trova"), QStringLiteral("trova una riga dello storico.")},
                       {QStringLiteral("Stampa"), QStringLiteral("stampa lo storico della scheda.")},
                       {QStringLiteral("Chiudi"), QStringLiteral("chiude la finestra.")}},
@@ -276,7 +270,7 @@ QList<GuideSection> GuideSections()
                      {}});
     sections.append({QStringLiteral("Esportazione del registro"),
                      paragraphs(HelpRegisterExport()),
-                     dialog<TfrmExpVisite>(ScreenId::Register, {}, YearArchive::PathFor(QStringLiteral("2021"))),
+                     dialog<TfrmExpVisite>(ScreenId::Register, {}, YearArchive::Of(QStringLiteral("2021"))),
                      {},
                      {}});
 
@@ -304,7 +298,7 @@ QList<GuideSection> GuideSections()
                                      "cartella del programma e valgono per tutte le postazioni che la "
                                      "condividono; se il file manca o è danneggiato valgono i valori "
                                      "predefiniti.")
-                          .arg(fileName(FolderCatalogue::SettingsFile)),
+                          .arg(DataFileNames::SettingsFile()),
                       QStringLiteral("\"Permanenza massima all'interno\" è il numero di ore oltre il quale un "
                                      "veicolo non ancora uscito viene segnato \"OLTRE IL LIMITE\" nell'elenco "
                                      "\"Veicoli non ancora usciti\" (8 ore se non indicato; 0 toglie il limite)."),
@@ -338,12 +332,12 @@ QList<GuideSection> GuideSections()
                      fleet.mid(5)});
     sections.append({QStringLiteral("Ricerca nel parco automezzi"),
                      {fleet.value(5)},
-                     dialog<TfrmTrovaFlotta>(ScreenId::Fleet, {}, FleetArchive::Path(), nullptr),
+                     dialog<TfrmTrovaFlotta>(ScreenId::Fleet, {}, FleetArchive::At(), nullptr),
                      {},
                      {}});
     sections.append({QStringLiteral("Veicoli disponibili"),
                      {fleet.value(6)},
-                     dialog<TfrmDisponibili>(ScreenId::Fleet, {}, FleetArchive::Path(), nullptr),
+                     dialog<TfrmDisponibili>(ScreenId::Fleet, {}, FleetArchive::At(), nullptr),
                      {},
                      {}});
     sections.append({QStringLiteral("Documenti allegati"),
@@ -355,7 +349,7 @@ QList<GuideSection> GuideSections()
     sections.append({QStringLiteral("Scadenze degli automezzi"),
                      deadlines.mid(0, 5),
                      dialog<TfrmScadenze>(ScreenId::Fleet, [](TfrmScadenze &window) { window.Load(); },
-                                          FleetArchive::Path(), 1, GuideSampleVehicle()),
+                                          FleetArchive::At(), 1, GuideSampleVehicle()),
                      {{QStringLiteral("..."), QStringLiteral("apre il calendario per scegliere la data del campo accanto.")},
                       {QStringLiteral("Accetta"), QStringLiteral("conferma la data di revisione proposta dal programma.")},
                       {QStringLiteral("Salva"),
@@ -365,7 +359,7 @@ QList<GuideSection> GuideSections()
                      {}});
     sections.append({QStringLiteral("Scadenze automezzi"),
                      deadlines.mid(5),
-                     dialog<TfrmScadenzeFlotta>(ScreenId::StartMenu, {}, FleetArchive::Path(),
+                     dialog<TfrmScadenzeFlotta>(ScreenId::StartMenu, {}, FleetArchive::At(),
                                                 CurrentDateTime().date(),
                                                 Settings::Value(Settings::DeadlineNoticeDays), nullptr),
                      {{QStringLiteral("Stampa"), QStringLiteral("stampa l'elenco.")},
@@ -375,7 +369,7 @@ QList<GuideSection> GuideSections()
                      {}});
     sections.append({QStringLiteral("Esportazione del parco automezzi"),
                      paragraphs(HelpFleetExport()),
-                     dialog<TfrmExpFlotta>(ScreenId::Fleet, {}, FleetArchive::Path()),
+                     dialog<TfrmExpFlotta>(ScreenId::Fleet, {}, FleetArchive::At()),
                      {},
                      {}});
     sections.append({QStringLiteral("Controllo del codice fiscale"),
@@ -410,8 +404,8 @@ QList<GuideSection> GuideSections()
                          "(%2) con le scadenze dei veicoli (%3), la "
                          "cartella %4 con i documenti allegati ai veicoli, i fogli di calcolo "
                          "esportati e questo manuale.")
-              .arg(FolderCatalogue::YearFileName(2021), fileName(FolderCatalogue::FleetFile),
-                   fileName(FolderCatalogue::DeadlinesFile), fileName(FolderCatalogue::AttachmentsFolder)),
+              .arg(DataFileNames::YearArchiveFile(2021), DataFileNames::FleetFile(),
+                   DataFileNames::DeadlinesFile(), DataFileNames::AttachmentsFolder()),
           QStringLiteral("Le copie di sicurezza si creano e si ripristinano dall'icona \"Copia di sicurezza\" del "
                          "menu principale. Si può anche copiare l'intera cartella, per esempio su una chiavetta "
                          "USB, quando nessuna postazione sta lavorando; dalla chiavetta il programma funziona "

@@ -4,8 +4,8 @@
 
 #include "gui/Startup.h"
 #include "gui/kit/Dialogs.h"
-#include "core/files/Environment.h"
-#include "core/files/IoError.h"
+#include "core/store/Workstation.h"
+#include "core/store/StoreErrors.h"
 
 #include <QFile>
 #include <QPageLayout>

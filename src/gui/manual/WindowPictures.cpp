@@ -24,10 +24,10 @@
 #include "core/fleet/FleetArchive.h"
 #include "core/fleet/VehicleRecord.h"
 #include "core/register/YearArchive.h"
-#include "core/files/Environment.h"
+#include "core/store/StoreErrors.h"
+#include "core/store/Workstation.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -35,11 +35,8 @@
 
 namespace {
 // A few sample vehicles, so the fleet lists and the export show lines.
-void writeSampleFleet(const QString &path)
+void writeSampleFleet(const CardArchive<VehicleRecord> &fleet)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
     const char *const vehicles[][5] = {{"Fiat", "Panda", "AB123CD", "Mario Rossi", "Sì"},
                                        {"Iveco", "Daily 35C", "CD456EF", "Giulia Bianchi", "Sì"},
                                        {"Ford", "Transit", "EF789GH", "Luca Verdi", "No"},
@@ -54,7 +51,11 @@ void writeSampleFleet(const QString &path)
         card.Recapito = QStringLiteral("3331234567");
         card.Disponibile = QString::fromUtf8(v[4]);
         card.Note = QStringLiteral("Tagliando ogni 30000 km");
-        file.write(card.toBytes());
+        try {
+            fleet.Append(card);
+        } catch (const IoError &) {
+            return;
+        }
     }
 }
 
@@ -118,14 +119,14 @@ bool WriteWindowPictures(const QString &folder)
     // The register's dialogs read an archive: an empty one in a folder of its own.
     QTemporaryDir archives;
     SetProgramFolder(archives.path());
-    const QString year = YearArchive::PathFor(QStringLiteral("2026"));
+    const CardArchive<VisitRecord> year = YearArchive::Of(QStringLiteral("2026"));
     album.TakeDialog<TfrmNonUsciti>(ScreenId::Register, "non_usciti", {}, year, nullptr);
     album.TakeDialog<TfrmTrovaVisite>(ScreenId::Register, "trova_visite", {}, year, nullptr);
     album.TakeDialog<TfrmStampaVisita>(ScreenId::Register, "stampa_visita");
     album.TakeDialog<TfrmExpVisite>(ScreenId::Register, "esporta_visite", {}, year);
     QTemporaryDir fleetSample;
     SetProgramFolder(fleetSample.path());
-    const QString fleet = FleetArchive::Path();
+    const CardArchive<VehicleRecord> fleet = FleetArchive::At();
     writeSampleFleet(fleet);
     album.TakeDialog<TfrmDisponibili>(ScreenId::Fleet, "disponibili", {}, fleet, nullptr);
     album.TakeDialog<TfrmTrovaFlotta>(ScreenId::Fleet, "trova_flotta", {}, fleet, nullptr);

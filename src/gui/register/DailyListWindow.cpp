@@ -3,19 +3,20 @@
 
 #include "core/register/TimeInside.h"
 #include "core/settings/Settings.h"
-#include "core/files/Environment.h"
+#include "core/text/Clock.h"
 #include "core/text/TextRules.h"
 #include "gui/kit/CardList.h"
+#include "gui/report/Report.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QShowEvent>
 
 DailyListWindow::DailyListWindow(RegisterList list, const QString &name, const QString &caption, QWidget *parent,
-                                 const QString &archivePath, Chosen onChosen)
+                                 const CardArchive<VisitRecord> &archive, Chosen onChosen)
     : QDialog(parent)
     , m_list(list)
-    , m_archivePath(archivePath)
+    , m_archive(archive)
     , m_onChosen(std::move(onChosen))
     , ui(std::make_unique<Ui::DailyListWindow>())
 {
@@ -23,7 +24,7 @@ DailyListWindow::DailyListWindow(RegisterList list, const QString &name, const Q
     setObjectName(name);
     setWindowTitle(caption);
     ui->lblRiepilogo->setVisible(list == RegisterList::NotLeft);
-    m_lines = new CardList(ui->lstRecords, ui->txtTrova, ui->btnTrova, ui->btnStampa);
+    m_lines = new CardList(ui->lstRecords, ui->txtTrova, ui->btnTrova, ui->btnStampa, PrintListReport);
     m_lines->printTitle = [this] { return RegisterListTitle(m_list, TodayText()); };
     m_lines->onOpen = [this](int cardNumber) { lstRecordsDblClick(cardNumber); };
     connect(ui->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
@@ -52,11 +53,11 @@ void DailyListWindow::FormShow()
         if (m_list == RegisterList::NotLeft) {
             // Each vehicle with its time inside, against the limit in force now.
             const int maxHours = Settings::Value(Settings::MaxHoursInside);
-            VehiclesInside inside = CollectVehiclesInside(m_archivePath, CurrentDateTime(), maxHours, feedback.Progress());
+            VehiclesInside inside = CollectVehiclesInside(m_archive.Path(), CurrentDateTime(), maxHours, feedback.Progress());
             ui->lblRiepilogo->setText(VehiclesInsideSummary(inside, maxHours));
             lines = std::move(inside.lines);
         } else {
-            lines = CollectRegisterList(m_archivePath, m_list, TodayText(), feedback.Progress());
+            lines = CollectRegisterList(m_archive.Path(), m_list, TodayText(), feedback.Progress());
         }
     }
     m_lines->SetLines(std::move(lines.lines));

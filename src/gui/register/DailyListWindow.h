@@ -5,6 +5,7 @@
 // archive it is given when shown; a double-click hands that line's card
 // number back (the editor loads it) and closes.
 #include "core/register/RegisterLists.h"
+#include "core/register/YearArchive.h"
 
 #include <QDialog>
 #include <functional>
@@ -21,7 +22,7 @@ class DailyListWindow : public QDialog
 public:
     using Chosen = std::function<void(int cardNumber)>;
     DailyListWindow(RegisterList list, const QString &name, const QString &caption, QWidget *parent,
-                    const QString &archivePath, Chosen onChosen);
+                    const CardArchive<VisitRecord> &archive, Chosen onChosen);
     ~DailyListWindow() override;
 
 protected:
@@ -32,7 +33,7 @@ private:
     void lstRecordsDblClick(int cardNumber);
 
     RegisterList m_list;
-    QString m_archivePath;
+    CardArchive<VisitRecord> m_archive;
     Chosen m_onChosen;
     std::unique_ptr<Ui::DailyListWindow> ui;
     CardList *m_lines = nullptr;

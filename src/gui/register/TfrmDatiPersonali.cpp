@@ -2,8 +2,8 @@
 #include "ui_TfrmDatiPersonali.h"
 
 #include "core/settings/Settings.h"
-#include "core/files/Environment.h"
-#include "core/files/IoError.h"
+#include "core/text/Clock.h"
+#include "core/store/StoreErrors.h"
 #include "core/text/TextRules.h"
 #include "gui/kit/CardList.h"
 #include "gui/kit/Dialogs.h"

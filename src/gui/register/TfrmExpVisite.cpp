@@ -5,7 +5,7 @@
 #include "gui/help/HelpTopics.h"
 #include "gui/help/TfrmGuida.h"
 
-TfrmExpVisite::TfrmExpVisite(QWidget *parent, const QString &archivePath)
+TfrmExpVisite::TfrmExpVisite(QWidget *parent, const CardArchive<VisitRecord> &archive)
     : ExportWindow(parent)
     , ui(std::make_unique<Ui::TfrmExpVisite>())
 {
@@ -13,7 +13,7 @@ TfrmExpVisite::TfrmExpVisite(QWidget *parent, const QString &archivePath)
     setStyleSheet(QStringLiteral("#bkgIcone { background: white; }"
                                  "#shpInfo { background: #6A5ACD; }"
                                  "#panInfo { color: white; font-family: Tahoma; font-size: 12pt; }"));
-    SetUp(archivePath, MakeRegisterGrid(),
+    SetUp(archive.Path(), MakeRegisterGrid(),
           {RegisterExportFileName, RegisterExportSheetName, RegisterExportColumns(), RegisterGridWidths(),
            {"grdRecords", "shpInfo", "panInfo", "bkgIcone"}, [this] { ShowHelp(this, HelpRegisterExport()); }});
 }

@@ -3,6 +3,7 @@
 // one row per card in archive order, some columns open to corrections, and
 // the grid written as a spreadsheet file.
 #include "gui/kit/ExportWindow.h"
+#include "core/register/YearArchive.h"
 
 #include <memory>
 
@@ -14,7 +15,7 @@ class TfrmExpVisite : public ExportWindow
 {
     Q_OBJECT
 public:
-    TfrmExpVisite(QWidget *parent, const QString &archivePath);
+    TfrmExpVisite(QWidget *parent, const CardArchive<VisitRecord> &archive);
     ~TfrmExpVisite() override;
 
 private:

@@ -5,7 +5,7 @@
 #include "core/register/YearArchive.h"
 
 #include "gui/kit/Dialogs.h"
-#include "core/files/Environment.h"
+#include "core/store/Workstation.h"
 #include "gui/help/HelpTopics.h"
 #include "gui/kit/Navigator.h"
 #include "core/text/TextRules.h"

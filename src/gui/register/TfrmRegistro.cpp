@@ -157,7 +157,7 @@ TfrmRegistro::~TfrmRegistro()
 
 void TfrmRegistro::OpenYear(const QString &year)
 {
-    m_editor.model.SetArchive(YearArchive::PathFor(year));
+    m_editor.model.SetArchive(YearArchive::Of(year));
     setWindowTitle(QStringLiteral(" Varcanto - Ingresso e Uscite Veicoli anno ") + Trim(year));
 }
 
@@ -224,7 +224,7 @@ void TfrmRegistro::RecallByPlate(const QString &plate)
                                  .arg(QString::number(recall.latest->cardNumber), recall.latest->card.DataEnt));
         return;
     }
-    if (const std::optional<VehicleRecord> vehicle = FleetVehicleWithPlate(FleetArchive::Path(), plate)) {
+    if (const std::optional<VehicleRecord> vehicle = FleetVehicleWithPlate(FleetArchive::At().Path(), plate)) {
         FillEmptyFields(VehicleAsVisit(*vehicle));
         ui->panInfo->setText(QStringLiteral("Dati richiamati dal Parco Automezzi."));
     }
@@ -314,25 +314,25 @@ void TfrmRegistro::btnGuidaClick()
 // The search and the daily lists hand back a double-clicked card, loaded here.
 void TfrmRegistro::btnTrovaClick()
 {
-    TfrmTrovaVisite search(this, ArchivePath(), [this](int cardNumber) { LoadCard(cardNumber); });
+    TfrmTrovaVisite search(this, m_editor.model.Archive(), [this](int cardNumber) { LoadCard(cardNumber); });
     Dialogs::RunModal(&search);
 }
 
 void TfrmRegistro::btnNonUscitiClick()
 {
-    TfrmNonUsciti list(this, ArchivePath(), [this](int cardNumber) { LoadCard(cardNumber); });
+    TfrmNonUsciti list(this, m_editor.model.Archive(), [this](int cardNumber) { LoadCard(cardNumber); });
     Dialogs::RunModal(&list);
 }
 
 void TfrmRegistro::btnEntratiOggiClick()
 {
-    TfrmEntratiOggi list(this, ArchivePath(), [this](int cardNumber) { LoadCard(cardNumber); });
+    TfrmEntratiOggi list(this, m_editor.model.Archive(), [this](int cardNumber) { LoadCard(cardNumber); });
     Dialogs::RunModal(&list);
 }
 
 void TfrmRegistro::btnUscitiOggiClick()
 {
-    TfrmUscitiOggi list(this, ArchivePath(), [this](int cardNumber) { LoadCard(cardNumber); });
+    TfrmUscitiOggi list(this, m_editor.model.Archive(), [this](int cardNumber) { LoadCard(cardNumber); });
     Dialogs::RunModal(&list);
 }
 
@@ -340,7 +340,7 @@ void TfrmRegistro::btnUscitiOggiClick()
 // the fleet search.
 void TfrmRegistro::impVeicoloClick()
 {
-    TfrmTrovaFlotta search(this, FleetArchive::Path(),
+    TfrmTrovaFlotta search(this, FleetArchive::At(),
                            [this](int, const VehicleRecord &vehicle) { ImportVehicle(vehicle); });
     Dialogs::RunModal(&search);
 }
@@ -364,13 +364,13 @@ void TfrmRegistro::btnStampaClick()
 
 void TfrmRegistro::btnExcelClick()
 {
-    TfrmExpVisite exportWindow(this, ArchivePath());
+    TfrmExpVisite exportWindow(this, m_editor.model.Archive());
     Dialogs::RunModal(&exportWindow);
 }
 
 void TfrmRegistro::btnTargheSegnalateClick()
 {
-    TfrmTargheSegnalate window(this, FlaggedPlates::Path());
+    TfrmTargheSegnalate window(this);
     Dialogs::RunModal(&window);
 }
 

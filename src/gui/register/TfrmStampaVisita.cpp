@@ -1,7 +1,7 @@
 #include "gui/register/TfrmStampaVisita.h"
 #include "ui_TfrmStampaVisita.h"
 
-#include "core/files/Environment.h"
+#include "core/text/Clock.h"
 #include "core/text/TextRules.h"
 #include "gui/report/Report.h"
 #include "gui/kit/WindowKit.h"

@@ -5,8 +5,8 @@
 #include "gui/help/TfrmGuida.h"
 #include "core/register/TransitStatistics.h"
 #include "core/register/YearArchive.h"
-#include "core/files/Environment.h"
-#include "core/files/IoError.h"
+#include "core/text/Clock.h"
+#include "core/store/StoreErrors.h"
 #include "core/text/TextRules.h"
 #include "gui/report/Chart3D.h"
 #include "gui/kit/Dialogs.h"
@@ -119,7 +119,7 @@ void TfrmStatistiche::btnApriClick()
         return;
     }
     const QString year = Trim(ui->txtAnno->text());
-    ui->lblFile->setText(YearArchive::PathFor(year));
+    ui->lblFile->setText(YearArchive::Of(year).Path());
     ui->lblTitolo->setText(QStringLiteral("Rappresentazione grafica dei transiti registrati nell'anno ") + year
                            + QLatin1Char('.'));
     QLabel *counters[12] = {ui->memGennaio, ui->memFebbraio, ui->memMarzo,     ui->memAprile,

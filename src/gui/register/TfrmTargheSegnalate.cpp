@@ -1,7 +1,7 @@
 #include "gui/register/TfrmTargheSegnalate.h"
 #include "ui_TfrmTargheSegnalate.h"
 
-#include "core/files/IoError.h"
+#include "core/store/StoreErrors.h"
 #include "core/text/TextRules.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"
@@ -67,11 +67,10 @@ const QString Busy = QStringLiteral(
     "Attendere qualche istante e riprovare.");
 } // namespace
 
-TfrmTargheSegnalate::TfrmTargheSegnalate(QWidget *parent, const QString &path)
+TfrmTargheSegnalate::TfrmTargheSegnalate(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmTargheSegnalate>())
     , m_model(new FlaggedPlatesModel(this))
-    , m_path(path)
 {
     ui->setupUi(this);
     ui->grdTarghe->setModel(m_model);
@@ -105,7 +104,7 @@ void TfrmTargheSegnalate::showEvent(QShowEvent *event)
 void TfrmTargheSegnalate::FormShow()
 {
     try {
-        const FlaggedPlates::List list = FlaggedPlates::Read(m_path);
+        const FlaggedPlates::List list = FlaggedPlates::Read();
         ShowList(list);
         if (!list.unreadable.isEmpty())
             Dialogs::Message(this, MessageKind::Warning, Unreadable);
@@ -142,7 +141,7 @@ void TfrmTargheSegnalate::btnAggiungiClick()
         return;
     }
     try {
-        ShowList(FlaggedPlates::Add({plate, Trim(ui->txtMotivo->text()), TodayText()}, m_path));
+        ShowList(FlaggedPlates::Add({plate, Trim(ui->txtMotivo->text()), TodayText()}));
     } catch (const IoError &e) {
         tellWriteFailure(this, e);
         return;
@@ -164,7 +163,7 @@ void TfrmTargheSegnalate::btnRimuoviClick()
     if (!Dialogs::Ask(this, QStringLiteral("Rimuovere la targa %1 dall'elenco delle targhe segnalate?").arg(plate)))
         return;
     try {
-        ShowList(FlaggedPlates::Remove(plate, m_path));
+        ShowList(FlaggedPlates::Remove(plate));
     } catch (const IoError &e) {
         tellWriteFailure(this, e);
     }

@@ -17,7 +17,8 @@ class TfrmTargheSegnalate : public QDialog
 {
     Q_OBJECT
 public:
-    TfrmTargheSegnalate(QWidget *parent, const QString &path);
+    // The workstation's list, read and changed through the data source.
+    explicit TfrmTargheSegnalate(QWidget *parent);
     ~TfrmTargheSegnalate() override;
 
 protected:
@@ -31,5 +32,4 @@ private:
 
     std::unique_ptr<Ui::TfrmTargheSegnalate> ui;
     FlaggedPlatesModel *m_model = nullptr;
-    QString m_path;
 };

@@ -1,7 +1,7 @@
 #include "gui/register/TfrmUscitiOggi.h"
 
-TfrmUscitiOggi::TfrmUscitiOggi(QWidget *parent, const QString &archivePath, Chosen onChosen)
+TfrmUscitiOggi::TfrmUscitiOggi(QWidget *parent, const CardArchive<VisitRecord> &archive, Chosen onChosen)
     : DailyListWindow(RegisterList::LeftToday, QStringLiteral("TfrmUscitiOggi"), QStringLiteral(" Veicoli usciti oggi"), parent,
-                      archivePath, std::move(onChosen))
+                      archive, std::move(onChosen))
 {
 }

@@ -1,10 +1,10 @@
 #include "gui/report/ReportPdf.h"
 
 #include "core/text/Cp1252.h"
-#include "core/files/FileWrites.h"
+#include "core/export/ExportFile.h"
+#include "core/store/StoreErrors.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 #include <hpdf.h>
 #include <memory>
 
@@ -203,21 +203,15 @@ bool WriteReportPdf(const QString &path, const ReportLayout &layout, const PdfPr
 
     // A read-only PDF is refused as an in-place write would be; otherwise the
     // new file takes the old one's place only once written whole.
-    QString reason;
-    if (!FileWrites::MayReplace(path, &reason))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!FileWrites::Write(file, bytes) || !FileWrites::Flush(file)) {
+    try {
+        WriteExportFile(path, bytes);
+    } catch (const DiskFull &) {
         if (diskFull)
-            *diskFull = FileWrites::OutOfSpace();
-        file.cancelWriting();
+            *diskFull = true;
         return false;
-    }
-    if (!FileWrites::Commit(file)) {
+    } catch (const IoError &) {
         if (diskFull)
-            *diskFull = FileWrites::OutOfSpace();
+            *diskFull = false;
         return false;
     }
     return true;

@@ -2,7 +2,7 @@
 #include "ui_TfrmImpostazioni.h"
 
 #include "core/settings/Settings.h"
-#include "core/files/IoError.h"
+#include "core/store/StoreErrors.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/WindowKit.h"
 

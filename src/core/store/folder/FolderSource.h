@@ -24,4 +24,8 @@ public:
 
     // The folder's data as a whole (store/folder/FolderBackup.cpp).
     std::unique_ptr<SiteData> Data(const QString &site) const override;
+
+    // The workstation's cache of the archives, in its own folder
+    // (FolderWorkstation.cpp).
+    void KeepForNextStart() const override;
 };
