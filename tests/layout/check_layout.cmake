@@ -102,6 +102,20 @@ foreach(name ".vis\"" "Flotta_Automezzi.pro" "Scadenze_Automezzi.dat" "Targhe_Se
   endif()
 endforeach()
 
+# Core files that reach the data only through the data source: no file,
+# folder, lock or record file of their own.
+set(file_work "QFile|QSaveFile|QDir|QLockFile|RecordFile|FileLock|UnderNamedLock|core/store/folder/")
+foreach(rel "core/register/YearAnonymisation.h" "core/register/YearAnonymisation.cpp" "core/register/YearArchive.h"
+        "core/register/YearArchive.cpp")
+  file(STRINGS "${SOURCE_DIR}/src/${rel}" lines REGEX "${file_work}")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "//.*$" "" code "${line}")
+    if(code MATCHES "${file_work}")
+      set(failures "${failures}\n  ${rel} does file work: ${code}")
+    endif()
+  endforeach()
+endforeach()
+
 # Backup and restore open no file: the program folder's data through the
 # data source, the user's folders through files/.
 file(GLOB backup_sources "${SOURCE_DIR}/src/core/backup/*.h" "${SOURCE_DIR}/src/core/backup/*.cpp")

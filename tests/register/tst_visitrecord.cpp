@@ -66,6 +66,27 @@ private slots:
         TempProgramFolder dir;
         QCOMPARE(YearArchive::PathFor(" 2021 "), dir.folder() + "2021.vis");
     }
+
+    // The year is read from the archive's own name, never from the folders
+    // above it or from a file beside it.
+    void yearOfAnArchiveComesFromItsName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("year");
+        QTest::newRow("in a folder") << "/sede/Varcanto/2021.vis" << 2021;
+        QTest::newRow("name alone") << "0999.vis" << 999;
+        QTest::newRow("folder named as a year") << "/sede/2021.vis/2020.vis" << 2020;
+        QTest::newRow("file inside a folder named as a year") << "/sede/2021.vis/registro" << 0;
+        QTest::newRow("history beside it") << "/sede/2021.vis.storico" << 0;
+        QTest::newRow("more than the year") << "/sede/x2021.vis" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void yearOfAnArchiveComesFromItsName()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, year);
+        QCOMPARE(YearArchive::YearOf(path), year);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestVisitRecord)

@@ -3,6 +3,7 @@
 #include "core/files/RecordFile.h"
 
 #include "core/files/FileWrites.h"
+#include "core/files/FileLock.h"
 
 #include "TestFolder.h"
 
@@ -164,6 +165,7 @@ private slots:
         QTest::newRow("nothing") << "";
         QTest::newRow("a card written since by a copy without history") << "card";
         QTest::newRow("a loose tail kept since") << "tail";
+        QTest::newRow("a loose tail of the archive itself") << "own tail";
         QTest::newRow("a history entry with a plate") << "entry";
         QTest::newRow("a history line that is no entry") << "line";
     }
@@ -180,6 +182,10 @@ private slots:
             RecordFile(path, VisitRecord::Size).append(card(7, 9).toBytes());
         } else if (left == "tail") {
             dir.write("2024.vis.coda_20250101_080000", card(7, 9).toBytes().left(200));
+        } else if (left == "own tail") {
+            QFile archive(path);
+            QVERIFY(archive.open(QIODevice::Append));
+            archive.write(card(7, 9).toBytes().left(300));
         } else if (left == "entry") {
             HistoryEntry entry = CardHistory::EntryNow(2, "modifica", {{"Targa", "", "PL0009XY"}});
             CardHistory::Append(path, entry);
@@ -194,6 +200,8 @@ private slots:
         AnonymiseYear(path);
         QVERIFY(YearAnonymisation::IsAnonymised(path));
         QVERIFY(noPersonalValueIn(dir));
+        if (left == "own tail")
+            QCOMPARE(dir.bytes("2024.vis").sliced(3 * VisitRecord::Size), QByteArray(300, '\0'));
     }
 
     // An anonymisation cut short at any step (the program killed, the
@@ -228,6 +236,40 @@ private slots:
             QVERIFY(YearAnonymisation::FinishInterrupted(dir.folder()).isEmpty());
         }
         QVERIFY(undone && completed);
+    }
+
+    // The year is read whole (its cards, its loose tails, its history) and
+    // replaced while no other workstation can take its lock: reading the
+    // tails must not let the lock go.
+    void noOtherSaveSlipsInWhileTheYearIsReplaced()
+    {
+        TempProgramFolder dir;
+        FixedClock clock(QDateTime(Today, QTime(10, 0)));
+        const QString path = smallYear(dir);
+        QFile archive(path);
+        QVERIFY(archive.open(QIODevice::Append));
+        archive.write(card(7, 9).toBytes().left(300));
+        archive.close();
+
+        // 0 when another process took the lock, 1 when it found it held.
+        const auto otherWorkstationLocks = [&] {
+            return RunCutShortAt(0, [&] {
+                QFile file(path);
+                if (file.open(QIODevice::ReadWrite))
+                    FileLock lock(file, std::chrono::milliseconds(0));
+            });
+        };
+        QCOMPARE(otherWorkstationLocks(), 0);
+        QList<int> found;
+        WholeReplacement unchanged;
+        unchanged.progress = [&](int, int) { found << otherWorkstationLocks(); };
+        unchanged.opening = [&](int, const QString &) {
+            found << otherWorkstationLocks();
+            return CardHistory::EntryNow(0, QString::fromLatin1(CardHistory::Anonymised), {});
+        };
+        QCOMPARE(CurrentDataSource().Archive(path, VisitRecord::Layout())->ReplaceWhole(unchanged), 3);
+        QCOMPARE(found, (QList<int>{1, 1}));
+        QCOMPARE(otherWorkstationLocks(), 0);
     }
 
     void onlyEndedYearsPastTheirPeriod_data()

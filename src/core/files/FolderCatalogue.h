@@ -30,6 +30,14 @@ inline constexpr const char *TailMark = ".coda_";
 inline constexpr const char *AttachmentsFolder = "Documenti_Allegati";
 inline constexpr const char *LastBackupFile = "Ultima_Copia_Sicurezza.txt";
 
+// An archive replaced whole (the anonymisation of a year): each of its files
+// is written anew as "<file>.anonimizzazione" beside it, the old one is kept
+// as "<file>.prima" until the archive has followed, and the steps are noted
+// in the journal "<archive>.anonimizzazione.diario".
+inline constexpr const char *ReplacementNewEnding = ".anonimizzazione";
+inline constexpr const char *ReplacementOldEnding = ".prima";
+inline constexpr const char *ReplacementJournalEnding = ".anonimizzazione.diario";
+
 // "2025.vis" for 2025 (four digits; years below 1000 padded with zeros).
 QString YearFileName(int year);
 // The year of a file name of the register ("2025.vis"), else 0.

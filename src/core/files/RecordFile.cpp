@@ -247,6 +247,25 @@ void RecordFile::readBlock(int first, int records, QByteArray &buffer)
     m_position = first + records;
 }
 
+QByteArray RecordFile::looseTail()
+{
+    const qint64 from = qint64(count()) * m_recordSize;
+    const qint64 bytes = m_file.isOpen() ? m_file.size() - from : 0;
+    if (bytes <= 0)
+        return {};
+    QByteArray tail(bytes, Qt::Uninitialized);
+    if (!m_file.seek(from))
+        fail(QStringLiteral("cannot seek in"));
+    qint64 got = 0;
+    while (got < bytes) {
+        const qint64 n = FileReads::Read(m_file, tail.data() + got, bytes - got);
+        if (n <= 0)
+            fail(QStringLiteral("short read of the loose tail of"));
+        got += n;
+    }
+    return tail;
+}
+
 bool RecordFile::atEnd()
 {
     if (m_position < m_knownCount)

@@ -49,6 +49,10 @@ public:
     // Reads records [first, first + records) into buffer in one read; a short
     // read fails. The position moves past them.
     void readBlock(int first, int records, QByteArray &buffer);
+    // The bytes after the last whole record (a loose tail), empty when there
+    // are none; a short read fails. Read through this file, so that a lock
+    // held on it stays held.
+    QByteArray looseTail();
     void close();
 
     // Appends at the end as counted at this moment, under an exclusive lock so

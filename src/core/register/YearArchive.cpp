@@ -4,7 +4,7 @@
 #include "core/files/FolderCatalogue.h"
 #include "core/text/TextRules.h"
 
-#include <QFileInfo>
+#include <algorithm>
 
 QString YearArchive::PathFor(const QString &year)
 {
@@ -16,7 +16,13 @@ QString YearArchive::PathFor(const QString &year)
 
 int YearArchive::YearOf(const QString &archivePath)
 {
-    return FolderCatalogue::YearOfFileName(QFileInfo(archivePath).fileName());
+    // The name after the path's last separator ("\\" and a drive's ":" too
+    // on Windows).
+    qsizetype cut = archivePath.lastIndexOf(QLatin1Char('/'));
+#ifdef Q_OS_WIN
+    cut = std::max({cut, archivePath.lastIndexOf(QLatin1Char('\\')), archivePath.lastIndexOf(QLatin1Char(':'))});
+#endif
+    return FolderCatalogue::YearOfFileName(archivePath.mid(cut + 1));
 }
 
 QString YearArchive::UnexpectedYearQuestion(const QString &year, const QDate &today)

@@ -12,11 +12,33 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class SiteData;
+
+// How a whole archive is replaced (CardStore::ReplaceWhole): what becomes
+// of each card, of the bytes kept with it that are no card, and of its
+// change history, which starts a new chain.
+struct WholeReplacement {
+    // Each card in turn from the first (its 0-based index), changed in place
+    // (the layout's record size).
+    std::function<void(int index, char *card)> card;
+    // Bytes kept with the archive that are no whole card (a loose tail after
+    // its last card; in the program folder also the tails saves kept aside
+    // beside it), each changed in place; its length stays.
+    std::function<void(QByteArray &bytes)> loose;
+    // The entry that opens the new history, given the number of cards and
+    // the hash of the last entry of the history replaced.
+    std::function<HistoryEntry(int cards, const QString &lastHash)> opening;
+    // Each entry of the history replaced, oldest first, changed in place and
+    // chained after the one before; false leaves it out.
+    std::function<bool(HistoryEntry &entry)> entry;
+    // After each block of cards: cards done, cards in the archive.
+    ScanProgress progress;
+};
 
 // One archive of cards of one kind (a year of the gate register, the
 // fleet), card numbers 1-based. Each call is one action on the archive as
@@ -58,6 +80,42 @@ public:
 
     // Proves the archive can be reached (made when missing, where allowed).
     virtual void Reach() const = 0;
+
+    // The archive as a whole (the anonymisation of a year).
+    // The first entry of the change history; nothing when there is no
+    // history or its first line is no entry.
+    virtual std::optional<HistoryEntry> FirstHistoryEntry() const = 0;
+    // The bytes kept with the archive that are no whole card (see
+    // WholeReplacement::loose), each handed to visit when at most readUpTo
+    // bytes long; a larger one, or one that cannot be read, is handed over
+    // as nothing. Returning false ends the walk.
+    virtual void WalkLoose(qint64 readUpTo, const std::function<bool(const std::optional<QByteArray> &bytes)> &visit) const = 0;
+    // Every card, the bytes kept with the archive and its change history
+    // replaced as how says, all or nothing, while no other workstation
+    // writes the archive; returns the number of cards. IoError when the
+    // archive is missing or cannot be replaced; on any failure (DiskFull
+    // included) nothing changes. Cut short (the program killed, the power
+    // gone), it is finished or undone by FinishInterruptedReplacements.
+    virtual int ReplaceWhole(const WholeReplacement &how) = 0;
+};
+
+// A replacement of a whole archive found cut short, and finished.
+struct InterruptedReplacement {
+    QString name; // the archive
+    // True when it was completed (the archive had taken its new cards),
+    // false when it was undone (the archive is as it was).
+    bool completed = false;
+    // Undone: what was put in place of an old part after the cut and was
+    // left there, and how the name of the part it displaced ends.
+    QStringList keptInPlace;
+    QString displacedEnding;
+};
+
+// A year of the gate register the data source holds.
+struct StoredYear {
+    int year = 0;
+    QString name; // its archive's path in the program folder
+    int cards = 0;
 };
 
 // A small document of the site kept whole (the settings, the password
@@ -134,6 +192,16 @@ public:
     // The archive named name (its path in the program folder), of cards laid
     // out as layout.
     virtual std::unique_ptr<CardStore> Archive(const QString &name, const CardLayout &layout) const = 0;
+
+    // The years of the gate register, oldest first, with their archives
+    // named in the program folder folder and their cards (of layout).
+    virtual QList<StoredYear> Years(const QString &folder, const CardLayout &layout) const = 0;
+    // Finishes the replacements of whole archives (CardStore::ReplaceWhole)
+    // of folder that were cut short, of each archive whose name concerns
+    // accepts: undone, or completed when the archive had already taken its
+    // new cards. Returns what was done, archive by archive.
+    virtual QList<InterruptedReplacement> FinishInterruptedReplacements(
+        const QString &folder, const std::function<bool(const QString &name)> &concerns) const = 0;
 
     // The document named name (its path in the program folder).
     virtual std::unique_ptr<SiteDocument> Document(const QString &name) const = 0;

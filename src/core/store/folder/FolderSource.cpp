@@ -4,6 +4,7 @@
 #include "core/store/folder/FolderDeadlines.h"
 #include "core/store/folder/FolderAttachments.h"
 #include "core/store/folder/HistoryFile.h"
+#include "core/store/folder/FolderWholeArchive.h"
 
 #include <QFileInfo>
 
@@ -43,6 +44,17 @@ public:
         archive.close();
     }
 
+    // The archive as a whole (FolderWholeArchive).
+    std::optional<HistoryEntry> FirstHistoryEntry() const override
+    {
+        return FolderWholeArchive::FirstHistoryEntry(m_path);
+    }
+    void WalkLoose(qint64 readUpTo, const std::function<bool(const std::optional<QByteArray> &)> &visit) const override
+    {
+        FolderWholeArchive::WalkLoose(m_path, m_layout.recordSize, readUpTo, visit);
+    }
+    int ReplaceWhole(const WholeReplacement &how) override { return FolderWholeArchive::Replace(m_path, m_layout, how); }
+
 private:
     QString m_path;
     const CardLayout &m_layout;
@@ -52,6 +64,17 @@ private:
 std::unique_ptr<CardStore> FolderSource::Archive(const QString &name, const CardLayout &layout) const
 {
     return std::make_unique<FolderArchive>(name, layout);
+}
+
+QList<StoredYear> FolderSource::Years(const QString &folder, const CardLayout &layout) const
+{
+    return FolderWholeArchive::Years(folder, layout);
+}
+
+QList<InterruptedReplacement> FolderSource::FinishInterruptedReplacements(
+    const QString &folder, const std::function<bool(const QString &name)> &concerns) const
+{
+    return FolderWholeArchive::FinishInterrupted(folder, concerns);
 }
 
 std::unique_ptr<DeadlineStore> FolderSource::FleetDeadlines(const QString &fleetName, const CardLayout &fleetLayout,

@@ -8,6 +8,12 @@ class FolderSource : public DataSource
 {
 public:
     std::unique_ptr<CardStore> Archive(const QString &name, const CardLayout &layout) const override;
+
+    // The year archives and the replacements of whole archives (FolderWholeArchive).
+    QList<StoredYear> Years(const QString &folder, const CardLayout &layout) const override;
+    QList<InterruptedReplacement> FinishInterruptedReplacements(
+        const QString &folder, const std::function<bool(const QString &name)> &concerns) const override;
+
     std::unique_ptr<SiteDocument> Document(const QString &name) const override;
 
     // The fleet's deadlines and attached documents (FolderDeadlines,
