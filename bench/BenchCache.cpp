@@ -19,7 +19,7 @@ constexpr int Appended = 100;
 constexpr int Rewritten = 100;
 // A gigabit share as a workstation sees it.
 constexpr double ShareBytesPerSecond = 100e6;
-constexpr std::chrono::microseconds ShareRequest {500};
+constexpr std::chrono::microseconds ShareRequest{500};
 
 const CacheBenchFiles *g_files = nullptr;
 int g_seed = 0;
@@ -62,8 +62,7 @@ struct Timing {
 // The fastest of runs timings of run, each after prepare (not timed) and
 // with the page cache dropped when cold; the bytes it read from the
 // archives and their histories.
-Timing timed(int runs, const CacheOperation &op, const std::function<void()> &prepare,
-             const std::function<int()> &run)
+Timing timed(int runs, const CacheOperation &op, const std::function<void()> &prepare, const std::function<int()> &run)
 {
     Timing best;
     for (int i = 0; i < runs; ++i) {
@@ -115,7 +114,8 @@ double rawRead(int runs, const QStringList &archives)
 
 BenchRow bytesRow(const QString &cache, const QString &operation, const Timing &t, const CacheOperation &op)
 {
-    BenchRow r = MakeBenchRow(cache, operation + QStringLiteral(": bytes read"), double(t.bytes),
+    BenchRow r =
+        MakeBenchRow(cache, operation + QStringLiteral(": bytes read"), double(t.bytes),
                      {{QStringLiteral("the archive"), double(archiveBytes(op.archives))}}, op.goals ? 0.01 : 0);
     r.unit = BenchRow::Unit::Bytes;
     return r;
@@ -130,20 +130,24 @@ void localRows(BenchTable &table, const CacheBenchFiles &files, const CacheOpera
     FolderMeasures::SetCacheEnabled(true);
     const double raw = rawRead(Runs, op.archives);
 
-    const Timing cold = timed(Runs, op, [&] { noCache(files); }, op.ours);
-    table.Add(MakeBenchRow(cache, QStringLiteral("%1, (a) no cache yet (%2 rows, %3)").arg(op.name).arg(cold.rows).arg(readText(cold.bytes)),
-                  cold.seconds, {{QStringLiteral("walk without a cache"), walk.seconds}, {QStringLiteral("raw read"), raw}},
-                  1.1));
+    const Timing cold = timed(
+        Runs, op, [&] { noCache(files); }, op.ours);
+    table.Add(MakeBenchRow(
+        cache,
+        QStringLiteral("%1, (a) no cache yet (%2 rows, %3)").arg(op.name).arg(cold.rows).arg(readText(cold.bytes)),
+        cold.seconds, {{QStringLiteral("walk without a cache"), walk.seconds}, {QStringLiteral("raw read"), raw}},
+        1.1));
 
     op.ours();
     const Timing current = timed(Runs, op, nothing, op.ours);
     const Timing sqliteNow = timed(Runs, op, nothing, op.sqlite);
     sameRows(op.name, current.rows, sqliteNow.rows);
     const QString currentName = QStringLiteral("%1, (b) current cache").arg(op.name);
-    table.Add(MakeBenchRow(cache, QStringLiteral("%1 (%2 rows, %3)").arg(currentName).arg(current.rows).arg(readText(current.bytes)),
-                  current.seconds,
-                  {{QStringLiteral("SQLite, dates indexed"), sqliteNow.seconds}, {QStringLiteral("raw read"), raw}},
-                  op.goals ? 1.5 : 0));
+    table.Add(MakeBenchRow(
+        cache, QStringLiteral("%1 (%2 rows, %3)").arg(currentName).arg(current.rows).arg(readText(current.bytes)),
+        current.seconds,
+        {{QStringLiteral("SQLite, dates indexed"), sqliteNow.seconds}, {QStringLiteral("raw read"), raw}},
+        op.goals ? 1.5 : 0));
     table.Add(bytesRow(cache, currentName, current, op));
 
     // Each run after the other workstation's 200 saves, the cache current
@@ -159,13 +163,16 @@ void localRows(BenchTable &table, const CacheBenchFiles &files, const CacheOpera
             changed = ours;
         sqliteChanged.seconds = std::min(sqliteChanged.seconds, theirs.seconds);
     }
-    const QString changedName =
-        QStringLiteral("%1, (c) after %2 cards appended and %3 rewritten elsewhere").arg(op.name).arg(Appended).arg(Rewritten);
-    table.Add(MakeBenchRow(cache, QStringLiteral("%1 (%2 rows, %3)").arg(changedName).arg(changed.rows).arg(readText(changed.bytes)),
-                  changed.seconds,
-                  {{QStringLiteral("SQLite, dates indexed, same rows"), sqliteChanged.seconds},
-                   {QStringLiteral("raw read"), raw}},
-                  op.goals ? 1.5 : 0));
+    const QString changedName = QStringLiteral("%1, (c) after %2 cards appended and %3 rewritten elsewhere")
+                                    .arg(op.name)
+                                    .arg(Appended)
+                                    .arg(Rewritten);
+    table.Add(MakeBenchRow(
+        cache, QStringLiteral("%1 (%2 rows, %3)").arg(changedName).arg(changed.rows).arg(readText(changed.bytes)),
+        changed.seconds,
+        {{QStringLiteral("SQLite, dates indexed, same rows"), sqliteChanged.seconds},
+         {QStringLiteral("raw read"), raw}},
+        op.goals ? 1.5 : 0));
     table.Add(bytesRow(cache, changedName, changed, op));
 }
 
@@ -179,14 +186,17 @@ void shareRows(BenchTable &table, const CacheBenchFiles &files, const CacheOpera
     FolderMeasures::SetCacheEnabled(true);
     const double raw = rawRead(1, op.archives);
 
-    const Timing cold = timed(1, op, [&] { noCache(files); }, op.ours);
-    table.Add(MakeBenchRow(cache, QStringLiteral("%1, (a) no cache yet (%2)").arg(op.name, readText(cold.bytes)), cold.seconds,
-                  {{QStringLiteral("walk without a cache"), walk.seconds}, {QStringLiteral("raw read"), raw}}, 1.1));
+    const Timing cold = timed(
+        1, op, [&] { noCache(files); }, op.ours);
+    table.Add(MakeBenchRow(
+        cache, QStringLiteral("%1, (a) no cache yet (%2)").arg(op.name, readText(cold.bytes)), cold.seconds,
+        {{QStringLiteral("walk without a cache"), walk.seconds}, {QStringLiteral("raw read"), raw}}, 1.1));
 
     op.ours();
     const Timing current = timed(Runs, op, nothing, op.ours);
-    table.Add(MakeBenchRow(cache, QStringLiteral("%1, (b) current cache (%2)").arg(op.name, readText(current.bytes)),
-                  current.seconds, {{QStringLiteral("walk without a cache"), walk.seconds}, {QStringLiteral("raw read"), raw}}));
+    table.Add(MakeBenchRow(
+        cache, QStringLiteral("%1, (b) current cache (%2)").arg(op.name, readText(current.bytes)), current.seconds,
+        {{QStringLiteral("walk without a cache"), walk.seconds}, {QStringLiteral("raw read"), raw}}));
 
     Timing changed;
     for (int i = 0; i < Runs; ++i) {
@@ -196,14 +206,14 @@ void shareRows(BenchTable &table, const CacheBenchFiles &files, const CacheOpera
         if (t.seconds < changed.seconds)
             changed = t;
     }
-    BenchRow r = MakeBenchRow(cache,
-                     QStringLiteral("%1, (c) after %2 cards appended and %3 rewritten elsewhere (%4)")
-                         .arg(op.name)
-                         .arg(Appended)
-                         .arg(Rewritten)
-                         .arg(readText(changed.bytes)),
-                     changed.seconds,
-                     {{QStringLiteral("walk without a cache"), walk.seconds}, {QStringLiteral("raw read"), raw}});
+    BenchRow r = MakeBenchRow(
+        cache,
+        QStringLiteral("%1, (c) after %2 cards appended and %3 rewritten elsewhere (%4)")
+            .arg(op.name)
+            .arg(Appended)
+            .arg(Rewritten)
+            .arg(readText(changed.bytes)),
+        changed.seconds, {{QStringLiteral("walk without a cache"), walk.seconds}, {QStringLiteral("raw read"), raw}});
     if (op.dailyList)
         r.absoluteGoal = 0.2;
     table.Add(r);
@@ -212,20 +222,21 @@ void shareRows(BenchTable &table, const CacheBenchFiles &files, const CacheOpera
     // on the workstation's disk when it ended, and the 200 saves made since.
     op.ours();
     FolderMeasures::KeepCache();
-    const Timing started = timed(1, op,
-                                 [&] {
-                                     FolderMeasures::ForgetCache();
-                                     otherWorkstationSaves();
-                                 },
-                                 op.ours);
-    table.Add(MakeBenchRow(cache,
-                  QStringLiteral("%1, (d) first after a start: the cache file, then %2 + %3 saves made since (%4)")
-                      .arg(op.name)
-                      .arg(Appended)
-                      .arg(Rewritten)
-                      .arg(readText(started.bytes)),
-                  started.seconds,
-                  {{QStringLiteral("walk without a cache"), walk.seconds}, {QStringLiteral("raw read"), raw}}));
+    const Timing started = timed(
+        1, op,
+        [&] {
+            FolderMeasures::ForgetCache();
+            otherWorkstationSaves();
+        },
+        op.ours);
+    table.Add(MakeBenchRow(
+        cache,
+        QStringLiteral("%1, (d) first after a start: the cache file, then %2 + %3 saves made since (%4)")
+            .arg(op.name)
+            .arg(Appended)
+            .arg(Rewritten)
+            .arg(readText(started.bytes)),
+        started.seconds, {{QStringLiteral("walk without a cache"), walk.seconds}, {QStringLiteral("raw read"), raw}}));
     FolderMeasures::SlowReads(0, {});
 }
 
@@ -284,10 +295,10 @@ void CacheRows(BenchTable &table, const CacheBenchFiles &files, const QList<Cach
     }
     noCache(files);
     operations.first().ours();
-    BenchRow memory = MakeBenchRow(QString(), QStringLiteral("memory held by the cache of the year's %1 cards")
-                                         .arg(YearArchive::At(files.year).Count()),
-                          double(FolderMeasures::CacheHeldBytes()),
-                          {{QStringLiteral("the archive"), double(QFile(files.year).size())}});
+    BenchRow memory = MakeBenchRow(
+        QString(),
+        QStringLiteral("memory held by the cache of the year's %1 cards").arg(YearArchive::At(files.year).Count()),
+        double(FolderMeasures::CacheHeldBytes()), {{QStringLiteral("the archive"), double(QFile(files.year).size())}});
     memory.unit = BenchRow::Unit::Bytes;
     table.Add(memory);
 

@@ -26,9 +26,9 @@ struct CacheOperation {
 
 struct CacheBenchFiles {
     QString folder;
-    QString year, fleet;          // the archives the other workstation writes
-    QString yearDb, fleetDb;      // the SQLite copies it writes the same rows into
-    QStringList coldFiles;        // whose pages are dropped for a cold page cache
+    QString year, fleet;     // the archives the other workstation writes
+    QString yearDb, fleetDb; // the SQLite copies it writes the same rows into
+    QStringList coldFiles;   // whose pages are dropped for a cold page cache
 };
 
 void CacheRows(BenchTable &table, const CacheBenchFiles &files, const QList<CacheOperation> &operations,

@@ -10,12 +10,13 @@
 #include <unistd.h>
 
 namespace {
-const QStringList Makes = {"Fiat Ducato", "Iveco Daily", "Ford Transit", "Renault Master", "Volkswagen Golf",
+const QStringList Makes = {"Fiat Ducato", "Iveco Daily",       "Ford Transit",  "Renault Master", "Volkswagen Golf",
                            "Opel Vivaro", "Mercedes Sprinter", "Peugeot Boxer", "Citroën Jumper", "Lancia Ypsilon"};
-const QStringList People = {"Mario Rossi", "Giulia Bianchi", "Luca Verdi", "Anna Esposito", "Paolo Ricci",
-                            "Francesca Romano", "Giorgio Colombo", "Elena Gallo", "Davide Conti", "Sara Greco"};
-const QStringList Goods = {"Bancali di materiale elettrico", "Ricambi per manutenzione", "Documentazione tecnica",
-                           "Nessuna merce", "Consegna corriere espresso", "Attrezzatura da cantiere"};
+const QStringList People = {"Mario Rossi",      "Giulia Bianchi",  "Luca Verdi",  "Anna Esposito", "Paolo Ricci",
+                            "Francesca Romano", "Giorgio Colombo", "Elena Gallo", "Davide Conti",  "Sara Greco"};
+const QStringList Goods = {"Bancali di materiale elettrico", "Ricambi per manutenzione",
+                           "Documentazione tecnica",         "Nessuna merce",
+                           "Consegna corriere espresso",     "Attrezzatura da cantiere"};
 const QStringList Places = {"Magazzino centrale", "Officina", "Uffici amministrativi", "Laboratorio", "Mensa"};
 
 QString pick(const QStringList &list, QRandomGenerator &rng)
@@ -93,7 +94,6 @@ void WriteFleetArchive(const QString &path, int vehicles)
     }
 }
 
-
 namespace {
 bool g_cold = false;
 QStringList g_coldFiles;
@@ -151,8 +151,7 @@ void RawRead(const QString &path)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return;
     QByteArray buffer(1 << 20, Qt::Uninitialized);
-    while (file.read(buffer.data(), buffer.size()) > 0) {
-    }
+    while (file.read(buffer.data(), buffer.size()) > 0) { }
 }
 
 void RawWrite(const QString &path, qint64 bytes)

@@ -28,8 +28,8 @@ QString resultText(const BenchRow &row, double ratio)
 {
     if (row.ratioGoal <= 0 && row.absoluteGoal <= 0)
         return {};
-    const bool met = (row.ratioGoal <= 0 || ratio <= row.ratioGoal)
-        && (row.absoluteGoal <= 0 || row.value <= row.absoluteGoal);
+    const bool met =
+        (row.ratioGoal <= 0 || ratio <= row.ratioGoal) && (row.absoluteGoal <= 0 || row.value <= row.absoluteGoal);
     return met ? QStringLiteral("met") : QStringLiteral("**missed**");
 }
 } // namespace
@@ -63,8 +63,8 @@ void BenchTable::Print() const
             ? 0
             : row.value / row.comparisons.first().value;
         const QString ratioText = ratio <= 0 ? QString()
-            : ratio < 0.01                  ? QStringLiteral("%1x").arg(ratio, 0, 'g', 2)
-                                            : QStringLiteral("%1x").arg(ratio, 0, 'f', 2);
+            : ratio < 0.01                   ? QStringLiteral("%1x").arg(ratio, 0, 'g', 2)
+                                             : QStringLiteral("%1x").arg(ratio, 0, 'f', 2);
         std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", qPrintable(row.cache), qPrintable(row.operation),
                     qPrintable(figure(row.value, row.unit)), qPrintable(compared.join(QStringLiteral("; "))),
                     qPrintable(ratioText), qPrintable(goalText(row)), qPrintable(resultText(row, ratio)));

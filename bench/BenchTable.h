@@ -19,7 +19,7 @@ struct BenchRow {
     Unit unit = Unit::Seconds;
     // The first is the one the ratio and the goal are taken against.
     QList<BenchComparison> comparisons;
-    double ratioGoal = 0;   // value / first comparison at most this; 0: none
+    double ratioGoal = 0;    // value / first comparison at most this; 0: none
     double absoluteGoal = 0; // value at most this; 0: none
 };
 

@@ -51,8 +51,7 @@ struct Bench {
     {
         return MakeBenchRow(cache, operation, value, comparisons, ratioGoal);
     }
-    void add(const QString &operation, double value, const QList<BenchComparison> &comparisons,
-             double ratioGoal = 0)
+    void add(const QString &operation, double value, const QList<BenchComparison> &comparisons, double ratioGoal = 0)
     {
         table.Add(row(operation, value, comparisons, ratioGoal));
     }
@@ -76,8 +75,8 @@ const char *FleetLine = "printf('%-30.30s  Targa: %-12.12s  %-25.25s  Tel. %-15.
 
 QByteArray linesQuery(const char *line, const char *table, const QByteArray &where)
 {
-    return QByteArray("SELECT ") + line + " AS line, rowid FROM " + table + (where.isEmpty() ? "" : " WHERE ")
-        + where + " ORDER BY line";
+    return QByteArray("SELECT ") + line + " AS line, rowid FROM " + table + (where.isEmpty() ? "" : " WHERE ") + where
+        + " ORDER BY line";
 }
 
 // Stops the benchmark when the program and SQLite do not find the same rows:
@@ -92,9 +91,8 @@ void sameCount(const QString &what, int ours, int theirs)
 
 // A list of the program (scan, lines, sort, the list's model filled) beside
 // SQLite's query on the same rows giving the same lines, and the raw read.
-void listRow(Bench &b, const QString &what, int runs, const std::function<ListLines()> &ours,
-             const QString &database, const QByteArray &sql, double rawRead, double goal,
-             const QByteArray &like = {})
+void listRow(Bench &b, const QString &what, int runs, const std::function<ListLines()> &ours, const QString &database,
+             const QByteArray &sql, double rawRead, double goal, const QByteArray &like = {})
 {
     int lines = 0, rows = 0;
     const double time = Best(runs, [&] { lines = FillCardListModel(ours().lines); });
@@ -138,7 +136,9 @@ void exportRows(Bench &b, const QString &what, int runs, const QString &archive,
           {{QStringLiteral("raw write of as many bytes"), rawWrite},
            {QStringLiteral("raw read + raw write"), rawRead + rawWrite}},
           2.0);
-    b.add(QStringLiteral("%1: workbook .xlsx of %2 MB written from the grid").arg(what).arg(megabytes(xlsx.path), 0, 'f', 1),
+    b.add(QStringLiteral("%1: workbook .xlsx of %2 MB written from the grid")
+              .arg(what)
+              .arg(megabytes(xlsx.path), 0, 'f', 1),
           workbookTime,
           {{QStringLiteral("the .xls file written from the grid"), writeTime},
            {QStringLiteral("raw write of as many bytes"), rawWorkbookWrite}});
@@ -173,15 +173,18 @@ void registerRows(Bench &b)
         std::exit(1);
     b.add(QStringLiteral("full scan decoding every field of every card"), decode, {{QStringLiteral("raw read"), raw}});
 
-    listRow(b, QStringLiteral("daily list \"entrati oggi\" %1").arg(Today), runs,
-            [&] { return CollectRegisterList(b.year, RegisterList::EnteredToday, Today); }, b.yearDb,
-            linesQuery(EnteredTodayLine, "visite", "DataEnt = '" + Today.toUtf8() + "'"), raw, 1.5);
-    listRow(b, QStringLiteral("daily list \"usciti oggi\" %1").arg(Today), runs,
-            [&] { return CollectRegisterList(b.year, RegisterList::LeftToday, Today); }, b.yearDb,
-            linesQuery(LeftTodayLine, "visite", "DataUsc = '" + Today.toUtf8() + "'"), raw, 1.5);
-    listRow(b, QStringLiteral("daily list \"non usciti\""), runs,
-            [&] { return CollectRegisterList(b.year, RegisterList::NotLeft, Today); }, b.yearDb,
-            linesQuery(NotLeftLine, "visite", "DataUsc = ''"), raw, 1.5);
+    listRow(
+        b, QStringLiteral("daily list \"entrati oggi\" %1").arg(Today), runs,
+        [&] { return CollectRegisterList(b.year, RegisterList::EnteredToday, Today); }, b.yearDb,
+        linesQuery(EnteredTodayLine, "visite", "DataEnt = '" + Today.toUtf8() + "'"), raw, 1.5);
+    listRow(
+        b, QStringLiteral("daily list \"usciti oggi\" %1").arg(Today), runs,
+        [&] { return CollectRegisterList(b.year, RegisterList::LeftToday, Today); }, b.yearDb,
+        linesQuery(LeftTodayLine, "visite", "DataUsc = '" + Today.toUtf8() + "'"), raw, 1.5);
+    listRow(
+        b, QStringLiteral("daily list \"non usciti\""), runs,
+        [&] { return CollectRegisterList(b.year, RegisterList::NotLeft, Today); }, b.yearDb,
+        linesQuery(NotLeftLine, "visite", "DataUsc = ''"), raw, 1.5);
 
     // A plate typed on a new card that neither year knows: the recall reads
     // the whole year and the whole year before it.
@@ -200,10 +203,10 @@ void registerRows(Bench &b)
          {std::tuple{"Targa", 3, QStringLiteral("xk")}, std::tuple{"Note", 9, QStringLiteral("portineria")}}) {
         RegisterCriteria criteria;
         criteria.text[index] = needle;
-        listRow(b, QStringLiteral("register search, %1 contains \"%2\"").arg(QLatin1String(field), needle), runs,
-                [&] { return SearchRegister(b.year, criteria); }, b.yearDb,
-                linesQuery(SearchLine, "visite", QByteArray(field) + " LIKE ?1"), raw, 1.0,
-                "%" + needle.toUtf8() + "%");
+        listRow(
+            b, QStringLiteral("register search, %1 contains \"%2\"").arg(QLatin1String(field), needle), runs,
+            [&] { return SearchRegister(b.year, criteria); }, b.yearDb,
+            linesQuery(SearchLine, "visite", QByteArray(field) + " LIKE ?1"), raw, 1.0, "%" + needle.toUtf8() + "%");
     }
 
     std::array<int, 12> ours{}, theirs{};
@@ -249,15 +252,19 @@ void fleetRows(Bench &b)
     make.text[2] = QStringLiteral("FIAT");
     FleetCriteria makeAndDriver = make;
     makeAndDriver.text[6] = QStringLiteral("rossi");
-    listRow(b, QStringLiteral("fleet search, make contains \"FIAT\""), runs, [&] { return SearchFleet(b.fleet, make); },
-            b.fleetDb, linesQuery(FleetLine, "flotta", "Marca LIKE '%FIAT%'"), raw, 1.5);
-    listRow(b, QStringLiteral("fleet search, make \"FIAT\" and driver \"rossi\""), runs,
-            [&] { return SearchFleet(b.fleet, makeAndDriver); }, b.fleetDb,
-            linesQuery(FleetLine, "flotta", "Marca LIKE '%FIAT%' AND Conducente LIKE '%rossi%'"), raw, 1.5);
-    listRow(b, QStringLiteral("fleet search, no criterion"), runs, [&] { return SearchFleet(b.fleet, {}); },
-            b.fleetDb, linesQuery(FleetLine, "flotta", {}), raw, 1.5);
-    listRow(b, QStringLiteral("available vehicles list"), runs, [&] { return AvailableVehicles(b.fleet); },
-            b.fleetDb, linesQuery(FleetLine, "flotta", "trim(Disponibile) = 'Sì'"), raw, 1.5);
+    listRow(
+        b, QStringLiteral("fleet search, make contains \"FIAT\""), runs, [&] { return SearchFleet(b.fleet, make); },
+        b.fleetDb, linesQuery(FleetLine, "flotta", "Marca LIKE '%FIAT%'"), raw, 1.5);
+    listRow(
+        b, QStringLiteral("fleet search, make \"FIAT\" and driver \"rossi\""), runs,
+        [&] { return SearchFleet(b.fleet, makeAndDriver); }, b.fleetDb,
+        linesQuery(FleetLine, "flotta", "Marca LIKE '%FIAT%' AND Conducente LIKE '%rossi%'"), raw, 1.5);
+    listRow(
+        b, QStringLiteral("fleet search, no criterion"), runs, [&] { return SearchFleet(b.fleet, {}); }, b.fleetDb,
+        linesQuery(FleetLine, "flotta", {}), raw, 1.5);
+    listRow(
+        b, QStringLiteral("available vehicles list"), runs, [&] { return AvailableVehicles(b.fleet); }, b.fleetDb,
+        linesQuery(FleetLine, "flotta", "trim(Disponibile) = 'Sì'"), raw, 1.5);
 
     exportRows(
         b, QStringLiteral("fleet export of 10,000 vehicles"), runs, b.fleet, b.fleetDb, "flotta",
@@ -351,12 +358,12 @@ void memoryRow(Bench &b, const QString &file, const QString &what)
         std::fprintf(stderr, "the memory figure failed\n");
         std::exit(1);
     }
-    BenchRow row = b.row(
-        QStringLiteral("peak memory of the register export of 200,000 cards (grid filled, %1 written)").arg(what),
-        double(figures[0].toLongLong()),
-        {{QStringLiteral("the archive"), double(QFile(b.year).size())},
-         {QStringLiteral("the cards' texts held by the grid"), double(figures[1].toLongLong())}},
-        1.0);
+    BenchRow row =
+        b.row(QStringLiteral("peak memory of the register export of 200,000 cards (grid filled, %1 written)").arg(what),
+              double(figures[0].toLongLong()),
+              {{QStringLiteral("the archive"), double(QFile(b.year).size())},
+               {QStringLiteral("the cards' texts held by the grid"), double(figures[1].toLongLong())}},
+              1.0);
     row.unit = BenchRow::Unit::Bytes;
     b.table.Add(row);
 }
@@ -375,12 +382,24 @@ QList<CacheOperation> cacheOperations(const Bench &b, const QString &yearDb, con
         return [db, sql, like] { return SqliteRows(db, sql, like); };
     };
     QList<CacheOperation> ops;
-    ops.append({QStringLiteral("daily list \"entrati oggi\" %1").arg(Today), lines(RegisterList::EnteredToday),
-                sqliteLines(yearDb, linesQuery(EnteredTodayLine, "visite", "DataEnt = " + day)), {b.year}, true, true});
-    ops.append({QStringLiteral("daily list \"usciti oggi\" %1").arg(Today), lines(RegisterList::LeftToday),
-                sqliteLines(yearDb, linesQuery(LeftTodayLine, "visite", "DataUsc = " + day)), {b.year}, true, true});
-    ops.append({QStringLiteral("daily list \"non usciti\""), lines(RegisterList::NotLeft),
-                sqliteLines(yearDb, linesQuery(NotLeftLine, "visite", "DataUsc = ''")), {b.year}, true, true});
+    ops.append({QStringLiteral("daily list \"entrati oggi\" %1").arg(Today),
+                lines(RegisterList::EnteredToday),
+                sqliteLines(yearDb, linesQuery(EnteredTodayLine, "visite", "DataEnt = " + day)),
+                {b.year},
+                true,
+                true});
+    ops.append({QStringLiteral("daily list \"usciti oggi\" %1").arg(Today),
+                lines(RegisterList::LeftToday),
+                sqliteLines(yearDb, linesQuery(LeftTodayLine, "visite", "DataUsc = " + day)),
+                {b.year},
+                true,
+                true});
+    ops.append({QStringLiteral("daily list \"non usciti\""),
+                lines(RegisterList::NotLeft),
+                sqliteLines(yearDb, linesQuery(NotLeftLine, "visite", "DataUsc = ''")),
+                {b.year},
+                true,
+                true});
     for (const auto &[field, index, needle] :
          {std::tuple{"Targa", 3, QStringLiteral("xk")}, std::tuple{"Note", 9, QStringLiteral("portineria")}}) {
         RegisterCriteria criteria;
@@ -389,18 +408,21 @@ QList<CacheOperation> cacheOperations(const Bench &b, const QString &yearDb, con
                     [&b, criteria] { return int(SearchRegister(b.year, criteria).lines.size()); },
                     sqliteLines(yearDb, linesQuery(SearchLine, "visite", QByteArray(field) + " LIKE ?1"),
                                 "%" + needle.toUtf8() + "%"),
-                    {b.year}, true});
+                    {b.year},
+                    true});
     }
     // A plate of neither year: both archives are read, in SQLite both tables.
-    const QByteArray plate = "SELECT rowid, * FROM visite WHERE replace(replace(replace(upper(Targa), ' ', ''), '-', ''), "
-                             "'.', '') = 'ZZ99ZZ' ORDER BY rowid DESC LIMIT 1";
+    const QByteArray plate =
+        "SELECT rowid, * FROM visite WHERE replace(replace(replace(upper(Targa), ' ', ''), '-', ''), "
+        "'.', '') = 'ZZ99ZZ' ORDER BY rowid DESC LIMIT 1";
     ops.append({QStringLiteral("plate recall, a plate of neither year"),
                 [&b] { return RecallPlate(b.year, QStringLiteral("zz 99-zz")).latest ? 1 : 0; },
                 [=] {
                     const int found = SqliteRows(yearDb, plate);
                     return found ? found : SqliteRows(previousDb, plate);
                 },
-                {b.year, b.previousYear}, true});
+                {b.year, b.previousYear},
+                true});
     ops.append({QStringLiteral("statistics: monthly counts of the year"),
                 [&b] {
                     int cards = 0;
@@ -427,9 +449,13 @@ QList<CacheOperation> cacheOperations(const Bench &b, const QString &yearDb, con
     make.text[2] = QStringLiteral("FIAT");
     ops.append({QStringLiteral("fleet search, make contains \"FIAT\""),
                 [&b, make] { return int(SearchFleet(b.fleet, make).lines.size()); },
-                sqliteLines(fleetDb, linesQuery(FleetLine, "flotta", "Marca LIKE '%FIAT%'")), {b.fleet}, true});
-    ops.append({QStringLiteral("available vehicles list"), [&b] { return int(AvailableVehicles(b.fleet).lines.size()); },
-                sqliteLines(fleetDb, linesQuery(FleetLine, "flotta", "trim(Disponibile) = 'Sì'")), {b.fleet}});
+                sqliteLines(fleetDb, linesQuery(FleetLine, "flotta", "Marca LIKE '%FIAT%'")),
+                {b.fleet},
+                true});
+    ops.append({QStringLiteral("available vehicles list"),
+                [&b] { return int(AvailableVehicles(b.fleet).lines.size()); },
+                sqliteLines(fleetDb, linesQuery(FleetLine, "flotta", "trim(Disponibile) = 'Sì'")),
+                {b.fleet}});
     return ops;
 }
 
@@ -505,22 +531,25 @@ int main(int argc, char *argv[])
     const QString yearIndexed = b.folder + QStringLiteral("/2021-indici.sqlite");
     const QString previousIndexed = b.folder + QStringLiteral("/2020-indici.sqlite");
     const QString fleetCopy = b.folder + QStringLiteral("/flotta-copia.sqlite");
-    const QList<QByteArray> dates = {"CREATE INDEX entrata ON visite(DataEnt)", "CREATE INDEX uscita ON visite(DataUsc)"};
+    const QList<QByteArray> dates = {"CREATE INDEX entrata ON visite(DataEnt)",
+                                     "CREATE INDEX uscita ON visite(DataUsc)"};
     CopySqlite(b.yearDb, yearIndexed, dates);
-    CopyIntoSqlite(b.previousYear, VisitRecord::Layout(), SqliteColumnsOf(VisitFields), "visite", previousIndexed + ".tmp");
+    CopyIntoSqlite(b.previousYear, VisitRecord::Layout(), SqliteColumnsOf(VisitFields), "visite",
+                   previousIndexed + ".tmp");
     CopySqlite(previousIndexed + ".tmp", previousIndexed, dates);
     CopySqlite(b.fleetDb, fleetCopy, {});
-    const CacheBenchFiles cacheFiles {b.folder, b.year, b.fleet, yearIndexed, fleetCopy,
-                                      {b.year, b.previousYear, b.fleet, yearIndexed, previousIndexed, fleetCopy}};
+    const CacheBenchFiles cacheFiles{
+        b.folder,    b.year,    b.fleet,
+        yearIndexed, fleetCopy, {b.year, b.previousYear, b.fleet, yearIndexed, previousIndexed, fleetCopy}};
     CacheRows(b.table, cacheFiles, cacheOperations(b, yearIndexed, previousIndexed, fleetCopy),
               caches.contains(QStringLiteral("cold")));
 
     std::printf("%s, %s, %d cores, load average %s before and %s after; year archive %.1f MB (SQLite %.1f MB), "
                 "fleet %.1f MB (SQLite %.1f MB) before the other workstation's saves of the cache's rows; best of %d "
                 "runs (fleet and start: %d); %s\n\n",
-                qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)), qPrintable(QSysInfo::prettyProductName()),
-                QThread::idealThreadCount(), qPrintable(loadBefore), qPrintable(loadAverage()),
-                yearMegabytes, double(QFile(b.yearDb).size()) / 1e6, fleetMegabytes,
+                qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)),
+                qPrintable(QSysInfo::prettyProductName()), QThread::idealThreadCount(), qPrintable(loadBefore),
+                qPrintable(loadAverage()), yearMegabytes, double(QFile(b.yearDb).size()) / 1e6, fleetMegabytes,
                 double(QFile(b.fleetDb).size()) / 1e6, RegisterRuns, FleetRuns,
                 caches.size() > 1 ? "page cache warm, then the files' pages dropped before each timing"
                                   : "page cache warm only");

@@ -34,7 +34,6 @@ void addScreen(ScreenId id, QWidget *screen)
 }
 } // namespace
 
-
 void SetUpItalian(QApplication &app)
 {
     // The date and number settings, once for the whole run of the program.
@@ -96,8 +95,8 @@ void ShowVarcanto(QApplication &app)
     QWidget *login = Navigator::Screen(ScreenId::Login);
     login->show();
     for (const QString &text : told)
-        Dialogs::Message(login, text.startsWith(QLatin1String("Attenzione")) ? MessageKind::Warning
-                                                                             : MessageKind::Information,
+        Dialogs::Message(login,
+                         text.startsWith(QLatin1String("Attenzione")) ? MessageKind::Warning : MessageKind::Information,
                          text);
 }
 

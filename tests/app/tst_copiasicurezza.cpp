@@ -199,20 +199,21 @@ private slots:
         const QString copy = copyOfTheFolder();
         program->dir.write("2026.vis", QByteArray(1366 * 3, 'n'));
         program->dir.write("2027.vis", QByteArray(1366, 'y'));
-        const QString asideName = QStringLiteral("Varcanto_prima_del_ripristino_2026-03-15_1030") +
-                                  (asideTaken ? QStringLiteral("_2") : QString());
+        const QString asideName = QStringLiteral("Varcanto_prima_del_ripristino_2026-03-15_1030")
+            + (asideTaken ? QStringLiteral("_2") : QString());
         if (asideTaken)
             QVERIFY(QDir(program->dir.folder()).mkdir("Varcanto_prima_del_ripristino_2026-03-15_1030"));
         program->script.chosenFolders = {copy};
         program->script.answers = {confirmed ? QMessageBox::Yes : QMessageBox::No};
         withWindow([&](QDialog *dialog) {
             QTest::mouseClick(control(dialog, "btnRipristina"), Qt::LeftButton);
-            QCOMPARE(outcome(dialog), confirmed ? QStringLiteral("Ripristino completato: 2 file.\nI dati sostituiti "
-                                                                 "sono stati spostati nella cartella %1 "
-                                                                 "della cartella del programma.")
-                                                      .arg(asideName)
-                                                : QStringLiteral("Ripristino annullato: i dati del programma non "
-                                                                 "sono cambiati."));
+            QCOMPARE(outcome(dialog),
+                     confirmed ? QStringLiteral("Ripristino completato: 2 file.\nI dati sostituiti "
+                                                "sono stati spostati nella cartella %1 "
+                                                "della cartella del programma.")
+                                     .arg(asideName)
+                               : QStringLiteral("Ripristino annullato: i dati del programma non "
+                                                "sono cambiati."));
         });
         const ShownMessage question = program->script.messages.value(0);
         QCOMPARE(question.kind, MessageKind::Question);

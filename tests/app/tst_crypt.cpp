@@ -73,10 +73,7 @@ private slots:
         QVERIFY(a.right(2) != b.right(2));
     }
 
-    void atMost255CharactersAreEnciphered()
-    {
-        QCOMPARE(CryptEncode(QString(300, QLatin1Char('x'))).size(), 510);
-    }
+    void atMost255CharactersAreEnciphered() { QCOMPARE(CryptEncode(QString(300, QLatin1Char('x'))).size(), 510); }
 
     void shippedStoreHoldsTheFirstAccessPassword()
     {

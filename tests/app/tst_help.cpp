@@ -74,8 +74,7 @@ private slots:
         QTest::newRow("start menu") << intro.title << intro.text;
         const HelpTopic exportTopic = HelpRegisterExport();
         QTest::newRow("register export") << exportTopic.title << exportTopic.text;
-        QTest::newRow("one long paragraph") << "Prova."
-                                            << QString("Parola ").repeated(200).trimmed();
+        QTest::newRow("one long paragraph") << "Prova." << QString("Parola ").repeated(200).trimmed();
     }
 
     void topicShowsParagraphsApartAndWrapped()
@@ -125,16 +124,34 @@ private slots:
         QTest::addColumn<QString>("subfolder");
         QTest::addColumn<QString>("expected"); // %1: the program folder
 
-        QTest::newRow("help link") << "help" << "lnkWeb" << "" << "%1Guida.pdf";
-        QTest::newRow("help picture") << "help" << "imgPDF" << "" << "%1Guida.pdf";
-        QTest::newRow("help, folder with blanks") << "help" << "lnkWeb" << "Programmi di portineria/Varcanto 1"
+        QTest::newRow("help link") << "help"
+                                   << "lnkWeb"
+                                   << ""
+                                   << "%1Guida.pdf";
+        QTest::newRow("help picture") << "help"
+                                      << "imgPDF"
+                                      << ""
+                                      << "%1Guida.pdf";
+        QTest::newRow("help, folder with blanks") << "help"
+                                                  << "lnkWeb"
+                                                  << "Programmi di portineria/Varcanto 1"
                                                   << "%1Guida.pdf";
         const QString mail = QStringLiteral("mailto:info@varcanto.it?subject=Software Varcanto&body=Salve, "
                                             "desidererei avere le seguenti informazioni sul software in oggetto:");
-        QTest::newRow("information link") << "information" << "lnkWeb" << "" << mail;
-        QTest::newRow("information picture") << "information" << "imgEmail" << "" << mail;
-        QTest::newRow("credits link") << "credits" << "lnkWeb" << "" << "https://www.varcanto.it";
-        QTest::newRow("credits picture") << "credits" << "imgWeb" << "" << "https://www.varcanto.it";
+        QTest::newRow("information link") << "information"
+                                          << "lnkWeb"
+                                          << "" << mail;
+        QTest::newRow("information picture") << "information"
+                                             << "imgEmail"
+                                             << "" << mail;
+        QTest::newRow("credits link") << "credits"
+                                      << "lnkWeb"
+                                      << ""
+                                      << "https://www.varcanto.it";
+        QTest::newRow("credits picture") << "credits"
+                                         << "imgWeb"
+                                         << ""
+                                         << "https://www.varcanto.it";
     }
 
     void linksOpenExactly()
@@ -180,12 +197,18 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("control");
-        QTest::newRow("help link") << "help" << "lnkWeb";
-        QTest::newRow("help picture") << "help" << "imgPDF";
-        QTest::newRow("information link") << "information" << "lnkWeb";
-        QTest::newRow("information picture") << "information" << "imgEmail";
-        QTest::newRow("credits link") << "credits" << "lnkWeb";
-        QTest::newRow("credits picture") << "credits" << "imgWeb";
+        QTest::newRow("help link") << "help"
+                                   << "lnkWeb";
+        QTest::newRow("help picture") << "help"
+                                      << "imgPDF";
+        QTest::newRow("information link") << "information"
+                                          << "lnkWeb";
+        QTest::newRow("information picture") << "information"
+                                             << "imgEmail";
+        QTest::newRow("credits link") << "credits"
+                                      << "lnkWeb";
+        QTest::newRow("credits picture") << "credits"
+                                         << "imgWeb";
     }
 
     void pressAndReleaseOutsideOpenNothing()
@@ -206,9 +229,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("help") << "help" << " Guida all'utilizzo del software";
-        QTest::newRow("information") << "information" << " Informazioni su Varcanto";
-        QTest::newRow("credits") << "credits" << " Varcanto - © Varcanto";
+        QTest::newRow("help") << "help"
+                              << " Guida all'utilizzo del software";
+        QTest::newRow("information") << "information"
+                                     << " Informazioni su Varcanto";
+        QTest::newRow("credits") << "credits"
+                                 << " Varcanto - © Varcanto";
     }
 
     void windowsAreFixedWithoutTitleBarButtons()

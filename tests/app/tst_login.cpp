@@ -23,19 +23,17 @@
 
 namespace {
 const QString WrongPassword = QStringLiteral("Attenzione: password errata.");
-const QString DamagedStore = QStringLiteral(
-    "Attenzione: il file della password è mancante o danneggiato. "
-    "Ripristinarlo da una copia di sicurezza o rivolgersi all'amministratore.");
+const QString DamagedStore = QStringLiteral("Attenzione: il file della password è mancante o danneggiato. "
+                                            "Ripristinarlo da una copia di sicurezza o rivolgersi all'amministratore.");
 const QString WrongOld = QStringLiteral("Attenzione: vecchia password errata.");
-const QString NotConfirmed = QStringLiteral(
-    "Attenzione: la nuova password non è stata confermata correttamente. "
-    "E' necessario reinserire entrambi i valori.");
+const QString NotConfirmed = QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. "
+                                            "E' necessario reinserire entrambi i valori.");
 const QString NotStorable = QStringLiteral(
     "Attenzione: la nuova password non può superare i 255 caratteri né contenere caratteri non supportati, "
     "come il simbolo €. E' necessario reinserire entrambi i valori.");
-const QString ChangeError = QStringLiteral(
-    "Attenzione: si è verificato un errore durante la procedura di modifica della password. "
-    "Si consiglia di reinstallare il software.");
+const QString ChangeError =
+    QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica della password. "
+                   "Si consiglia di reinstallare il software.");
 const QString Changed = QStringLiteral("Modifica della password completata con successo.");
 
 const QString Euro = QStringLiteral("€");
@@ -75,7 +73,10 @@ class TestLogin : public QObject
     std::unique_ptr<ProgramWindows> program;
 
     TfrmPassword *login() { return qobject_cast<TfrmPassword *>(Navigator::Screen(ScreenId::Login)); }
-    TfrmCambiaPassword *change() { return qobject_cast<TfrmCambiaPassword *>(Navigator::Screen(ScreenId::ChangePassword)); }
+    TfrmCambiaPassword *change()
+    {
+        return qobject_cast<TfrmCambiaPassword *>(Navigator::Screen(ScreenId::ChangePassword));
+    }
     QLineEdit *txtPassword() { return control<QLineEdit>(login(), "txtPassword"); }
 
     void activate(QWidget *window)
@@ -113,10 +114,7 @@ class TestLogin : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        SetUpItalian(*qApp);
-    }
+    void initTestCase() { SetUpItalian(*qApp); }
 
     void init()
     {
@@ -126,10 +124,7 @@ private slots:
         activate(login());
     }
 
-    void cleanup()
-    {
-        program.reset();
-    }
+    void cleanup() { program.reset(); }
 
     void startsWithOKDisabledAndTheFieldFocused()
     {
@@ -245,10 +240,13 @@ private slots:
         QTest::addColumn<QString>("fresh");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("accepted");
-        QTest::newRow("letters and digits") << " nuova1 " << "NUOVA1" << QStringList{"nuova1", " NuOvA1 "};
-        QTest::newRow("same as the old one") << "varcanto" << "VARCANTO" << QStringList{"varcanto"};
+        QTest::newRow("letters and digits") << " nuova1 "
+                                            << "NUOVA1" << QStringList{"nuova1", " NuOvA1 "};
+        QTest::newRow("same as the old one") << "varcanto"
+                                             << "VARCANTO" << QStringList{"varcanto"};
         // Only a-z are capitalised: an accented letter is typed as it was set.
-        QTest::newRow("accented letter") << "città" << "CITTà" << QStringList{"città", "CITTà"};
+        QTest::newRow("accented letter") << "città"
+                                         << "CITTà" << QStringList{"città", "CITTà"};
         QTest::newRow("255 characters") << QString(255, QLatin1Char('k')) << QString(255, QLatin1Char('K'))
                                         << QStringList{QString(255, QLatin1Char('k'))};
     }
@@ -294,16 +292,17 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         const QString p = first();
-        QTest::newRow("wrong old, new not confirmed either") << "sbagliata" << "uno" << "due" << WrongOld
-                                                             << "txtPasswordOld";
-        QTest::newRow("old with a blank inside") << p.left(2) + " " + p.mid(2) << "uno" << "uno" << WrongOld
-                                                 << "txtPasswordOld";
-        QTest::newRow("confirmation differs in case") << p << "nuova" << "NUOVA" << NotConfirmed
-                                                      << "txtPasswordNew";
+        QTest::newRow("wrong old, new not confirmed either") << "sbagliata"
+                                                             << "uno"
+                                                             << "due" << WrongOld << "txtPasswordOld";
+        QTest::newRow("old with a blank inside") << p.left(2) + " " + p.mid(2) << "uno"
+                                                 << "uno" << WrongOld << "txtPasswordOld";
+        QTest::newRow("confirmation differs in case") << p << "nuova"
+                                                      << "NUOVA" << NotConfirmed << "txtPasswordNew";
         QTest::newRow("256 characters") << p << QString(256, QLatin1Char('x')) << QString(256, QLatin1Char('x'))
                                         << NotStorable << "txtPasswordNew";
-        QTest::newRow("character the cipher cannot hold") << p << "costo" + Euro << "costo" + Euro << NotStorable
-                                                          << "txtPasswordNew";
+        QTest::newRow("character the cipher cannot hold")
+            << p << "costo" + Euro << "costo" + Euro << NotStorable << "txtPasswordNew";
     }
     void changeRefused()
     {
@@ -333,8 +332,8 @@ private slots:
 
     void readOnlyStoreKeepsTheOldPassword()
     {
-        QFile::setPermissions(PasswordStore::Path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup
-                                                         | QFileDevice::ReadOther);
+        QFile::setPermissions(PasswordStore::Path(),
+                              QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         const QByteArray before = program->dir.bytes(PasswordStore::FileName);
         openChange();
         fillChange(first(), "nuova", "nuova");

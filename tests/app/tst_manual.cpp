@@ -70,9 +70,9 @@ private slots:
     void aSectionForEveryScreen()
     {
         const QList<QPair<ScreenId, QString>> sections = {
-            {ScreenId::Login, "Accesso al programma"},       {ScreenId::ChangePassword, "Cambio della password"},
-            {ScreenId::StartMenu, "Menu principale"},         {ScreenId::YearMenu, "Menu del registro"},
-            {ScreenId::Register, "Scheda del registro"},      {ScreenId::Statistics, "Statistiche dei transiti"},
+            {ScreenId::Login, "Accesso al programma"},   {ScreenId::ChangePassword, "Cambio della password"},
+            {ScreenId::StartMenu, "Menu principale"},    {ScreenId::YearMenu, "Menu del registro"},
+            {ScreenId::Register, "Scheda del registro"}, {ScreenId::Statistics, "Statistiche dei transiti"},
             {ScreenId::Fleet, "Parco automezzi"},
         };
         ProgramWindows program;
@@ -83,8 +83,8 @@ private slots:
             QVERIFY2(numbered.match(m_text).hasMatch(), qPrintable(heading));
         }
         for (int id = 0; id <= int(ScreenId::Statistics); ++id) {
-            const bool listed = std::any_of(sections.begin(), sections.end(),
-                                            [id](const auto &s) { return int(s.first) == id; });
+            const bool listed =
+                std::any_of(sections.begin(), sections.end(), [id](const auto &s) { return int(s.first) == id; });
             QVERIFY2(listed || !Navigator::Screen(ScreenId(id)), qPrintable(QString::number(id)));
         }
     }
@@ -114,8 +114,8 @@ private slots:
         const QString folder = root.filePath(QStringLiteral("immagini"));
         QVERIFY(WriteWindowPictures(folder));
         const QStringList written = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files);
-        for (const char *name : {"login", "registro", "statistiche", "statistiche_torta", "statistiche_barre", "trova_flotta_risultati",
-                                 "copia_sicurezza_completata", "partitaiva"})
+        for (const char *name : {"login", "registro", "statistiche", "statistiche_torta", "statistiche_barre",
+                                 "trova_flotta_risultati", "copia_sicurezza_completata", "partitaiva"})
             QVERIFY2(written.contains(QLatin1String(name) + QStringLiteral(".png")), name);
         for (const QString &name : written) {
             const QImage picture(folder + QLatin1Char('/') + name);

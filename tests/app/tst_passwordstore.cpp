@@ -19,10 +19,18 @@ private slots:
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<int>("result");
         using C = PasswordStore::PasswordChange;
-        QTest::newRow("done, old in small letters") << "segreto" << "Nuova1" << "Nuova1" << int(C::Done);
-        QTest::newRow("wrong old") << "ALTRO" << "NUOVA1" << "NUOVA1" << int(C::WrongOld);
-        QTest::newRow("empty old") << " " << "NUOVA1" << "NUOVA1" << int(C::WrongOld);
-        QTest::newRow("confirmation differs in case") << "SEGRETO" << "nuova1" << "NUOVA1" << int(C::NotConfirmed);
+        QTest::newRow("done, old in small letters") << "segreto"
+                                                    << "Nuova1"
+                                                    << "Nuova1" << int(C::Done);
+        QTest::newRow("wrong old") << "ALTRO"
+                                   << "NUOVA1"
+                                   << "NUOVA1" << int(C::WrongOld);
+        QTest::newRow("empty old") << " "
+                                   << "NUOVA1"
+                                   << "NUOVA1" << int(C::WrongOld);
+        QTest::newRow("confirmation differs in case") << "SEGRETO"
+                                                      << "nuova1"
+                                                      << "NUOVA1" << int(C::NotConfirmed);
         QTest::newRow("euro sign") << "SEGRETO" << QString::fromUtf8("€uro") << QString::fromUtf8("€uro")
                                    << int(C::NotStorable);
         QTest::newRow("256 characters") << "SEGRETO" << QString(256, 'A') << QString(256, 'A') << int(C::NotStorable);
@@ -90,13 +98,12 @@ private slots:
             << QByteArray("[Accesso]\r\nAltro=x\r\n\r\n[Beta]\r\nB=2\r\n")
             << QByteArray("[Accesso]\r\nAltro=x\r\nValore=NEW\r\n\r\n[Beta]\r\nB=2\r\n");
         QTest::newRow("section added, line ends of the file kept")
-            << QByteArray("[Beta]\nB=2")
-            << QByteArray("[Beta]\nB=2\n[Accesso]\nValore=NEW");
+            << QByteArray("[Beta]\nB=2") << QByteArray("[Beta]\nB=2\n[Accesso]\nValore=NEW");
         // As a text editor saves it: the section is found, never added again.
         QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF[Accesso]\r\nValore=OLD\r\n")
                                              << QByteArray("\xEF\xBB\xBF[Accesso]\r\nValore=NEW\r\n");
-        QTest::newRow("old Mac line ends") << QByteArray("[Accesso]\rValore=OLD\r[Beta]\rB=2\r")
-                                           << QByteArray("[Accesso]\rValore=NEW\r[Beta]\rB=2\r");
+        QTest::newRow("old Mac line ends")
+            << QByteArray("[Accesso]\rValore=OLD\r[Beta]\rB=2\r") << QByteArray("[Accesso]\rValore=NEW\r[Beta]\rB=2\r");
         const auto utf16 = [](const char *text) {
             QByteArray bytes("\xFF\xFE");
             for (const char *c = text; *c; ++c)

@@ -124,8 +124,10 @@ private slots:
         QTest::addColumn<QString>("cause");
         QTest::addColumn<QString>("told");
         QTest::newRow("held by another workstation")
-            << "lock" << "Attenzione: il file delle impostazioni è in uso da un'altra postazione di lavoro";
-        QTest::newRow("disk full") << "full" << "Attenzione: spazio su disco esaurito. Le impostazioni non sono state salvate.";
+            << "lock"
+            << "Attenzione: il file delle impostazioni è in uso da un'altra postazione di lavoro";
+        QTest::newRow("disk full") << "full"
+                                   << "Attenzione: spazio su disco esaurito. Le impostazioni non sono state salvate.";
     }
     void aFailedSaveNamesItsCause()
     {

@@ -35,10 +35,7 @@ private:
 private slots:
     void initTestCase() { SetUpItalian(*qApp); }
 
-    void init()
-    {
-        program = std::make_unique<ProgramWindows>();
-    }
+    void init() { program = std::make_unique<ProgramWindows>(); }
 
     void cleanup()
     {
@@ -56,28 +53,46 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
         const int start = int(ScreenId::StartMenu);
-        QTest::newRow("register picture") << start << "imgRegistro" << "Ingressi e Uscite Veicoli";
-        QTest::newRow("register button picture") << start << "btnRegistro" << "Ingressi e Uscite Veicoli";
-        QTest::newRow("fleet picture") << start << "imgAutoparco" << "Parco Automezzi";
-        QTest::newRow("help") << start << "imgGuida" << "Guida";
-        QTest::newRow("information") << start << "imgInfo" << "Informazioni";
-        QTest::newRow("credits") << start << "imgCopyright" << "Riconoscimenti";
-        QTest::newRow("web site") << start << "imgSito" << "Sito web";
-        QTest::newRow("exit") << start << "imgEsci" << "Esci";
+        QTest::newRow("register picture") << start << "imgRegistro"
+                                          << "Ingressi e Uscite Veicoli";
+        QTest::newRow("register button picture") << start << "btnRegistro"
+                                                 << "Ingressi e Uscite Veicoli";
+        QTest::newRow("fleet picture") << start << "imgAutoparco"
+                                       << "Parco Automezzi";
+        QTest::newRow("help") << start << "imgGuida"
+                              << "Guida";
+        QTest::newRow("information") << start << "imgInfo"
+                                     << "Informazioni";
+        QTest::newRow("credits") << start << "imgCopyright"
+                                 << "Riconoscimenti";
+        QTest::newRow("web site") << start << "imgSito"
+                                  << "Sito web";
+        QTest::newRow("exit") << start << "imgEsci"
+                              << "Esci";
         QTest::newRow("login field") << int(ScreenId::Login) << "txtPassword"
                                      << "Immetti la password e premi OK.";
-        QTest::newRow("year field") << int(ScreenId::YearMenu) << "txtAnnoFatture" << "Anno:";
-        QTest::newRow("plate") << int(ScreenId::Register) << "txtTarga" << "Targa:";
-        QTest::newRow("save") << int(ScreenId::Register) << "btnSalva" << "Salva";
-        QTest::newRow("arrow") << int(ScreenId::Register) << "cmdUltimo" << "Visualizza l'ultima scheda in archivio.";
-        QTest::newRow("fleet plate") << int(ScreenId::Fleet) << "txtTarga" << "Targa:";
-        QTest::newRow("fleet type, a combo") << int(ScreenId::Fleet) << "txtVeicolo" << "Tipo veicolo:";
-        QTest::newRow("fleet code check") << int(ScreenId::Fleet) << "btnCodFisc" << "Controlla il codice fiscale";
-        QTest::newRow("fleet window") << int(ScreenId::Fleet) << "" << " Varcanto - Parco Automezzi";
-        QTest::newRow("fleet chassis") << int(ScreenId::Fleet) << "txtTelaio" << "Telaio:";
+        QTest::newRow("year field") << int(ScreenId::YearMenu) << "txtAnnoFatture"
+                                    << "Anno:";
+        QTest::newRow("plate") << int(ScreenId::Register) << "txtTarga"
+                               << "Targa:";
+        QTest::newRow("save") << int(ScreenId::Register) << "btnSalva"
+                              << "Salva";
+        QTest::newRow("arrow") << int(ScreenId::Register) << "cmdUltimo"
+                               << "Visualizza l'ultima scheda in archivio.";
+        QTest::newRow("fleet plate") << int(ScreenId::Fleet) << "txtTarga"
+                                     << "Targa:";
+        QTest::newRow("fleet type, a combo") << int(ScreenId::Fleet) << "txtVeicolo"
+                                             << "Tipo veicolo:";
+        QTest::newRow("fleet code check") << int(ScreenId::Fleet) << "btnCodFisc"
+                                          << "Controlla il codice fiscale";
+        QTest::newRow("fleet window") << int(ScreenId::Fleet) << ""
+                                      << " Varcanto - Parco Automezzi";
+        QTest::newRow("fleet chassis") << int(ScreenId::Fleet) << "txtTelaio"
+                                       << "Telaio:";
         QTest::newRow("statistics year") << int(ScreenId::Statistics) << "txtAnno"
                                          << "Indicare l'anno solare e premere Apri.";
-        QTest::newRow("window") << int(ScreenId::YearMenu) << "" << " Varcanto - Ingressi e Uscite Veicoli";
+        QTest::newRow("window") << int(ScreenId::YearMenu) << ""
+                                << " Varcanto - Ingressi e Uscite Veicoli";
     }
     void everythingAUserActsOnHasAnAccessibleName()
     {
@@ -184,8 +199,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("information") << "imgInfo" << " Informazioni su Varcanto";
-        QTest::newRow("credits") << "imgCopyright" << " Varcanto - © Varcanto";
+        QTest::newRow("information") << "imgInfo"
+                                     << " Informazioni su Varcanto";
+        QTest::newRow("credits") << "imgCopyright"
+                                 << " Varcanto - © Varcanto";
     }
 
     void infoAndCreditsOpenFreshEachTime()

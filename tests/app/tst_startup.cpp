@@ -17,10 +17,7 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        SetUpItalian(*qApp);
-    }
+    void initTestCase() { SetUpItalian(*qApp); }
 
     void standardButtonsAndCalendarSpeakItalian()
     {

@@ -76,9 +76,17 @@ void fillProgramFolder(const TempProgramFolder &dir)
 }
 
 const QStringList DataFiles = {
-    "2025.vis", "2025.vis.coda_20250305_074530", "2026.vis", "2026.vis.storico",
-    "Documenti_Allegati/libretto.pdf", "Documenti_Allegati/vecchi/polizza.pdf", "Flotta_Automezzi.pro",
-    "Flotta_Automezzi.pro.storico", "Impostazioni.ini", "Scadenze_Automezzi.dat", "Targhe_Segnalate.txt",
+    "2025.vis",
+    "2025.vis.coda_20250305_074530",
+    "2026.vis",
+    "2026.vis.storico",
+    "Documenti_Allegati/libretto.pdf",
+    "Documenti_Allegati/vecchi/polizza.pdf",
+    "Flotta_Automezzi.pro",
+    "Flotta_Automezzi.pro.storico",
+    "Impostazioni.ini",
+    "Scadenze_Automezzi.dat",
+    "Targhe_Segnalate.txt",
     "unins000.dll",
 };
 
@@ -135,7 +143,9 @@ private slots:
         QCOMPARE(copy, stick.path() + "/Varcanto_copia_2026-03-15_1030");
         QCOMPARE(entriesOf(stick.path()), QStringList{"Varcanto_copia_2026-03-15_1030"});
         QStringList expected = DataFiles;
-        expected << "Documenti_Allegati/a\\b.pdf" << "Documenti_Allegati/riga\nnuova.pdf" << "MANIFEST.sha256";
+        expected << "Documenti_Allegati/a\\b.pdf"
+                 << "Documenti_Allegati/riga\nnuova.pdf"
+                 << "MANIFEST.sha256";
         expected.sort();
         QCOMPARE(filesUnder(copy).keys(), expected);
         for (const QString &file : DataFiles)
@@ -165,9 +175,8 @@ private slots:
         fillProgramFolder(dir);
         QTemporaryDir stick;
         const QString work = ".Varcanto_copia_2026-03-15_1030_in_corso";
-        const int code = RunCutShortAt(0, [&] {
-            CreateBackup(dir.folder(), stick.path(), [](qint64, qint64) { ::_exit(CutShort); });
-        });
+        const int code = RunCutShortAt(
+            0, [&] { CreateBackup(dir.folder(), stick.path(), [](qint64, qint64) { ::_exit(CutShort); }); });
         QCOMPARE(code, CutShort);
         QCOMPARE(entriesOf(stick.path()), QStringList({work, work + ".lck"}));
         QVERIFY(!entriesOf(stick.path() + '/' + work).isEmpty());
@@ -178,8 +187,9 @@ private slots:
         QVERIFY(other.holding());
         QVERIFY(QDir(stick.path()).mkdir("Varcanto_copia_2026-03-15_1030"));
         QCOMPARE(CreateBackup(dir.folder(), stick.path()), stick.path() + "/Varcanto_copia_2026-03-15_1030_2");
-        QCOMPARE(entriesOf(stick.path()), QStringList({otherWork, otherWork + ".lck", "Varcanto_copia_2026-03-15_1030",
-                                                       "Varcanto_copia_2026-03-15_1030_2"}));
+        QCOMPARE(entriesOf(stick.path()),
+                 QStringList({otherWork, otherWork + ".lck", "Varcanto_copia_2026-03-15_1030",
+                              "Varcanto_copia_2026-03-15_1030_2"}));
     }
 
     // Another process appends 1,000 cards meanwhile, a millisecond apart:
@@ -273,14 +283,16 @@ private slots:
         QFile::remove(dir.path("Targhe_Segnalate.lck"));
         QFile::remove(dir.path("Impostazioni.ini.lck"));
         QTemporaryDir stick;
-        QFile::setPermissions(stick.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                | QFileDevice::ReadOther | QFileDevice::WriteOther
-                                                | QFileDevice::ExeOther);
+        QFile::setPermissions(stick.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
         for (const QString &file : entriesOf(dir.folder()))
-            QFile::setPermissions(dir.path(file), QFileDevice::ReadOwner | QFileDevice::ReadOther | QFileDevice::ExeOwner
-                                                      | QFileDevice::ExeOther);
-        QFile::setPermissions(dir.folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                                | QFileDevice::ExeOther);
+            QFile::setPermissions(dir.path(file),
+                                  QFileDevice::ReadOwner | QFileDevice::ReadOther | QFileDevice::ExeOwner
+                                      | QFileDevice::ExeOther);
+        QFile::setPermissions(dir.folder(),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                  | QFileDevice::ExeOther);
         QString copy;
         {
             AsOrdinaryUser user;
@@ -333,7 +345,8 @@ private slots:
         QTest::newRow("a document that cannot be read")
             << QByteArray("Documenti_Allegati/vecchi/polizza.pdf") << true << int(F::Unreadable)
             << "Documenti_Allegati/vecchi/polizza.pdf";
-        QTest::newRow("an archive that cannot be read") << QByteArray("2025.vis") << true << int(F::Unreadable) << "2025.vis";
+        QTest::newRow("an archive that cannot be read")
+            << QByteArray("2025.vis") << true << int(F::Unreadable) << "2025.vis";
         QTest::newRow("a folder of documents that cannot be read")
             << QByteArray("Documenti_Allegati/vecchi") << true << int(F::Unreadable) << "Documenti_Allegati/vecchi";
     }
@@ -441,9 +454,10 @@ private slots:
         QTest::addColumn<QString>("file");
         using F = DamagedBackup::Fault;
         QTest::newRow("a byte of an archive") << "flip 2026.vis" << int(F::Altered) << "2026.vis";
-        QTest::newRow("a byte of a document")
-            << "flip Documenti_Allegati/vecchi/polizza.pdf" << int(F::Altered) << "Documenti_Allegati/vecchi/polizza.pdf";
-        QTest::newRow("two files: the first is named") << "flip unins000.dll|flip 2025.vis" << int(F::Altered) << "2025.vis";
+        QTest::newRow("a byte of a document") << "flip Documenti_Allegati/vecchi/polizza.pdf" << int(F::Altered)
+                                              << "Documenti_Allegati/vecchi/polizza.pdf";
+        QTest::newRow("two files: the first is named")
+            << "flip unins000.dll|flip 2025.vis" << int(F::Altered) << "2025.vis";
         QTest::newRow("a file missing") << "remove Impostazioni.ini" << int(F::Missing) << "Impostazioni.ini";
         QTest::newRow("no manifest") << "remove MANIFEST.sha256" << int(F::NoManifest) << "MANIFEST.sha256";
         QTest::newRow("a line not of sha256sum") << "line 1234 2026.vis" << int(F::BadManifest) << "MANIFEST.sha256";
@@ -455,13 +469,15 @@ private slots:
         // A link whose target holds the very bytes listed: its sum matches,
         // but what it names lies outside the copy.
         QTest::newRow("an archive that is a link") << "link 2026.vis" << int(F::NotOrdinary) << "2026.vis";
-        QTest::newRow("a document that is a link")
-            << "link Documenti_Allegati/vecchi/polizza.pdf" << int(F::NotOrdinary) << "Documenti_Allegati/vecchi/polizza.pdf";
+        QTest::newRow("a document that is a link") << "link Documenti_Allegati/vecchi/polizza.pdf"
+                                                   << int(F::NotOrdinary) << "Documenti_Allegati/vecchi/polizza.pdf";
         QTest::newRow("the documents' folder a link")
             << "link Documenti_Allegati" << int(F::NotOrdinary) << "Documenti_Allegati/libretto.pdf";
-        QTest::newRow("an archive's line taken out of the manifest") << "unlist 2025.vis" << int(F::Unlisted) << "2025.vis";
+        QTest::newRow("an archive's line taken out of the manifest")
+            << "unlist 2025.vis" << int(F::Unlisted) << "2025.vis";
         QTest::newRow("a document the manifest does not list")
-            << "add Documenti_Allegati/vecchi/aggiunto.pdf" << int(F::Unlisted) << "Documenti_Allegati/vecchi/aggiunto.pdf";
+            << "add Documenti_Allegati/vecchi/aggiunto.pdf" << int(F::Unlisted)
+            << "Documenti_Allegati/vecchi/aggiunto.pdf";
     }
     void damagedCopyIsRefusedByName()
     {

@@ -10,7 +10,8 @@
 #include <QTest>
 
 namespace {
-const QString CodeLength = QStringLiteral("Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici.");
+const QString CodeLength =
+    QStringLiteral("Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici.");
 const QString CodeValid = QStringLiteral("Il codice fiscale digitato è VALIDO.");
 const QString CodeWrong = QStringLiteral("Attenzione: il codice fiscale digitato è ERRATO.");
 const QString VatLength = QStringLiteral("Attenzione: la partita IVA deve essere composta da 11 caratteri numerici.");
@@ -24,8 +25,7 @@ QString VatValid(const QString &office)
         + office + QLatin1Char('.');
 }
 
-template <class Window>
-QLineEdit *entry(Window &window, const char *name)
+template <class Window> QLineEdit *entry(Window &window, const char *name)
 {
     return window.template findChild<QLineEdit *>(QLatin1String(name));
 }
@@ -38,8 +38,7 @@ class TestCheckWindows : public QObject
     Q_OBJECT
 
     // Shows the window, presses Controlla and tells whether it stayed open.
-    template <class Window>
-    bool check(Window &window)
+    template <class Window> bool check(Window &window)
     {
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
@@ -63,8 +62,8 @@ private slots:
         QTest::newRow("blank inside") << "RSSMRA 5T10A562S" << CodeWrong << MessageKind::Warning << false;
         QTest::newRow("empty") << "" << CodeLength << MessageKind::Warning << true;
         QTest::newRow("15 characters") << "RSSMRA85T10A562" << CodeLength << MessageKind::Warning << true;
-        QTest::newRow("longer handed in, shown whole") << "RSSMRA85T10A562SXX" << CodeLength << MessageKind::Warning
-                                                       << true;
+        QTest::newRow("longer handed in, shown whole")
+            << "RSSMRA85T10A562SXX" << CodeLength << MessageKind::Warning << true;
         // Not trimmed before the length test.
         QTest::newRow("trailing blank handed in") << "RSSMRA85T10A562S " << CodeLength << MessageKind::Warning << true;
     }

@@ -70,10 +70,9 @@ private slots:
         QTest::newRow("hyphen") << "RSSMRA-5T10A562S" << false;
         // Colon to at sign are worth 0 in both places: ':' in place 3 counts
         // as 'B' there (odd), '@' in place 2 as 'A' (even).
-        QTest::newRow("colon in an odd place") << QString("RS:MRA85T10A562") + checkLetter("RSBMRA85T10A562")
-                                               << true;
-        QTest::newRow("at sign in an even place") << QString("R@SMRA85T10A562") + checkLetter("RASMRA85T10A562")
-                                                  << true;
+        QTest::newRow("colon in an odd place") << QString("RS:MRA85T10A562") + checkLetter("RSBMRA85T10A562") << true;
+        QTest::newRow("at sign in an even place")
+            << QString("R@SMRA85T10A562") + checkLetter("RASMRA85T10A562") << true;
     }
 
     void knownFiscalCodes()
@@ -146,20 +145,33 @@ private slots:
     {
         QTest::addColumn<QString>("office");
         QTest::addColumn<QString>("name");
-        QTest::newRow("first") << "001" << "Torino";
+        QTest::newRow("first") << "001"
+                               << "Torino";
         QTest::newRow("accented name") << "040" << QStringLiteral("Forlì");
-        QTest::newRow("parentheses") << "096" << "Monza (Milano 2)";
-        QTest::newRow("last without a gap") << "102" << "Napoli 2";
-        QTest::newRow("120 shares Bologna 2") << "120" << "Bologna 2";
-        QTest::newRow("101 is Bologna 2") << "101" << "Bologna 2";
-        QTest::newRow("121 shares Napoli 2") << "121" << "Napoli 2";
-        QTest::newRow("000") << "000" << "";
-        QTest::newRow("gap 103") << "103" << "";
-        QTest::newRow("gap 119") << "119" << "";
-        QTest::newRow("122") << "122" << "";
-        QTest::newRow("999") << "999" << "";
-        QTest::newRow("not three digits") << "1" << "";
-        QTest::newRow("exact text only") << " 01" << "";
+        QTest::newRow("parentheses") << "096"
+                                     << "Monza (Milano 2)";
+        QTest::newRow("last without a gap") << "102"
+                                            << "Napoli 2";
+        QTest::newRow("120 shares Bologna 2") << "120"
+                                              << "Bologna 2";
+        QTest::newRow("101 is Bologna 2") << "101"
+                                          << "Bologna 2";
+        QTest::newRow("121 shares Napoli 2") << "121"
+                                             << "Napoli 2";
+        QTest::newRow("000") << "000"
+                             << "";
+        QTest::newRow("gap 103") << "103"
+                                 << "";
+        QTest::newRow("gap 119") << "119"
+                                 << "";
+        QTest::newRow("122") << "122"
+                             << "";
+        QTest::newRow("999") << "999"
+                             << "";
+        QTest::newRow("not three digits") << "1"
+                                          << "";
+        QTest::newRow("exact text only") << " 01"
+                                         << "";
     }
 
     void vatOffices()

@@ -288,9 +288,13 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("held");
         QTest::addColumn<QString>("taken"); // a document already in the folder
-        QTest::newRow("Cyrillic") << "документ.pdf" << "dokument.pdf" << QString();
-        QTest::newRow("Cyrillic, name taken") << "документ.pdf" << "dokument_2.pdf" << "dokument.pdf";
-        QTest::newRow("CJK") << "日本語.txt" << "allegato.txt" << QString();
+        QTest::newRow("Cyrillic") << "документ.pdf"
+                                  << "dokument.pdf" << QString();
+        QTest::newRow("Cyrillic, name taken") << "документ.pdf"
+                                              << "dokument_2.pdf"
+                                              << "dokument.pdf";
+        QTest::newRow("CJK") << "日本語.txt"
+                             << "allegato.txt" << QString();
         QTest::newRow("255 characters") << QString(251, 'n') + ".txt" << QString(246, 'n') + ".txt" << QString();
     }
 
@@ -332,7 +336,7 @@ private slots:
     // to), a device, a folder are refused at once with a message.
     void specialFilesAreRefused()
     {
-        QStringList special {docs.path()};
+        QStringList special{docs.path()};
 #ifdef Q_OS_UNIX
         const QString fifo = docs.filePath("coda");
         QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);

@@ -36,17 +36,28 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("held");
-        QTest::newRow("plain") << "libretto.pdf" << "libretto.pdf";
-        QTest::newRow("letters of the code page") << "città €uro.pdf" << "città €uro.pdf";
-        QTest::newRow("Cyrillic") << "документ.pdf" << "dokument.pdf";
-        QTest::newRow("Cyrillic capitals") << "Щука Жук.PDF" << "Shchuka Zhuk.PDF";
-        QTest::newRow("Greek with accents") << "Ελλάδα.jpg" << "Ellada.jpg";
-        QTest::newRow("other Latin letters") << "Łódź ő.doc" << "Lódz o.doc";
-        QTest::newRow("CJK") << "日本語.txt" << "allegato.txt";
-        QTest::newRow("CJK, no extension") << "日本語" << "allegato";
-        QTest::newRow("CJK beside Latin") << "rapporto 年度.txt" << "rapporto __.txt";
-        QTest::newRow("a look-alike no name may hold") << "a″b.txt" << "a_b.txt";
-        QTest::newRow("control characters") << "a\tb\nc.txt" << "a_b_c.txt";
+        QTest::newRow("plain") << "libretto.pdf"
+                               << "libretto.pdf";
+        QTest::newRow("letters of the code page") << "città €uro.pdf"
+                                                  << "città €uro.pdf";
+        QTest::newRow("Cyrillic") << "документ.pdf"
+                                  << "dokument.pdf";
+        QTest::newRow("Cyrillic capitals") << "Щука Жук.PDF"
+                                           << "Shchuka Zhuk.PDF";
+        QTest::newRow("Greek with accents") << "Ελλάδα.jpg"
+                                            << "Ellada.jpg";
+        QTest::newRow("other Latin letters") << "Łódź ő.doc"
+                                             << "Lódz o.doc";
+        QTest::newRow("CJK") << "日本語.txt"
+                             << "allegato.txt";
+        QTest::newRow("CJK, no extension") << "日本語"
+                                           << "allegato";
+        QTest::newRow("CJK beside Latin") << "rapporto 年度.txt"
+                                          << "rapporto __.txt";
+        QTest::newRow("a look-alike no name may hold") << "a″b.txt"
+                                                       << "a_b.txt";
+        QTest::newRow("control characters") << "a\tb\nc.txt"
+                                            << "a_b_c.txt";
         QTest::newRow("255 characters") << QString(251, 'n') + ".txt" << QString(246, 'n') + ".txt";
         QTest::newRow("long Cyrillic name")
             << QString(260, QChar(0x0436)) + ".txt" << QStringLiteral("zh").repeated(123) + ".txt";
@@ -84,11 +95,12 @@ private slots:
     {
         TempProgramFolder dir;
         QTemporaryDir elsewhere;
-        QStringList special {elsewhere.path()};
+        QStringList special{elsewhere.path()};
 #ifdef Q_OS_UNIX
         const QString fifo = elsewhere.filePath("coda");
         QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        special << fifo << "/dev/zero" << "/dev/null";
+        special << fifo << "/dev/zero"
+                << "/dev/null";
 #endif
         QElapsedTimer timer;
         timer.start();

@@ -52,7 +52,10 @@ class TestExpFlotta : public QObject
         const QAbstractItemModel *m = grid(d)->model();
         return m->data(m->index(row, column)).toString();
     }
-    static void click(QDialog *d, const char *name) { QTest::mouseClick(d->findChild<QWidget *>(name), Qt::LeftButton); }
+    static void click(QDialog *d, const char *name)
+    {
+        QTest::mouseClick(d->findChild<QWidget *>(name), Qt::LeftButton);
+    }
     void withDialog(const std::function<void(QDialog *)> &act)
     {
         bool opened = false;
@@ -96,7 +99,8 @@ private slots:
         program->dir.write("Flotta_Automezzi.pro", archive);
         withDialog([&](QDialog *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral(" Esporta archivio parco automezzi in Microsoft Excel"));
-            QCOMPARE(d->findChild<QLabel *>("panInfo")->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
+            QCOMPARE(d->findChild<QLabel *>("panInfo")->text(),
+                     QStringLiteral("Esportazione archivio in Microsoft Excel."));
             QAbstractItemModel *m = grid(d)->model();
             QCOMPARE(m->rowCount(), 3);
             QCOMPARE(m->columnCount(), 26);
@@ -137,7 +141,8 @@ private slots:
             QCOMPARE(program->script.messages[m].text, SpreadsheetAskText);
         for (int m : {1, 3})
             QCOMPARE(program->script.messages[m].text, SpreadsheetDoneText);
-        QCOMPARE(program->script.shellOpens, (QStringList{program->dir.path("Flotta_Automezzi.xls"), program->dir.path("Flotta.xlsx")}));
+        QCOMPARE(program->script.shellOpens,
+                 (QStringList{program->dir.path("Flotta_Automezzi.xls"), program->dir.path("Flotta.xlsx")}));
         const QByteArray file = exported();
         QCOMPARE(file.count("<tr"), 4);
         QCOMPARE(file.count("sdnum=\"1040;0;@\""), 75);
@@ -224,8 +229,8 @@ private slots:
     {
         QString title;
         program->script.onModal = [&](QDialog *dialog) {
-            if (auto *t = dialog->findChild<QLabel *>("lblTitolo"); t && dialog->metaObject()->className()
-                                                                            == QByteArray("TfrmGuida")) {
+            if (auto *t = dialog->findChild<QLabel *>("lblTitolo");
+                t && dialog->metaObject()->className() == QByteArray("TfrmGuida")) {
                 title = t->text();
                 return dialog->reject();
             }

@@ -56,21 +56,38 @@ private slots:
         QTest::addColumn<QString>("recapito");
         QTest::addColumn<QString>("note");
         QTest::addColumn<QString>("line");
-        QTest::newRow("ordinary") << "Fiat" << "Panda" << "AB123CD" << "Mario Rossi" << "0612345678" << "in sede"
+        QTest::newRow("ordinary") << "Fiat"
+                                  << "Panda"
+                                  << "AB123CD"
+                                  << "Mario Rossi"
+                                  << "0612345678"
+                                  << "in sede"
                                   << "Fiat Panda                      Targa: AB123CD       Mario Rossi              "
                                      "  Tel. 0612345678       in sede";
         QTest::newRow("empty make starts with a blank")
-            << "" << "Daily" << "AB1" << "" << "" << ""
+            << ""
+            << "Daily"
+            << "AB1"
+            << ""
+            << ""
+            << ""
             << " Daily                          Targa: AB1                                      Tel.                  ";
         QTest::newRow("make and model cut at 30, driver at 25, telephone at 15")
-            << "Mercedes-Benz" << "Sprinter 316 CDI Furgone Lungo" << "123456789012345" << "Giovanni Battista "
-                                                                                           "Montemaggiore"
-            << "+39 06 1234 5678 9" << "nota lunga senza limite di larghezza"
+            << "Mercedes-Benz"
+            << "Sprinter 316 CDI Furgone Lungo"
+            << "123456789012345"
+            << "Giovanni Battista "
+               "Montemaggiore"
+            << "+39 06 1234 5678 9"
+            << "nota lunga senza limite di larghezza"
             << "Mercedes-Benz Sprinter 316 CDI  Targa: 123456789012  Giovanni Battista Montema  Tel. +39 06 1234 567"
                "  nota lunga senza limite di larghezza";
         QTest::newRow("a make of 30 leaves no room for the model; the euro sign kept")
-            << QString(32, 'M') << "Ducato" << "" << QString::fromUtf8("Nicolò € Ricci") << "" << ""
-            << QString(30, 'M') + QString::fromUtf8("  Targa:               Nicolò € Ricci             Tel.                  ");
+            << QString(32, 'M') << "Ducato"
+            << "" << QString::fromUtf8("Nicolò € Ricci") << ""
+            << ""
+            << QString(30, 'M')
+                + QString::fromUtf8("  Targa:               Nicolò € Ricci             Tel.                  ");
     }
 
     void lineLayout()
@@ -95,22 +112,28 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("criterion");
         QTest::addColumn<bool>("listed");
-        QTest::newRow("make FIAT finds Fiat") << 2 << "Fiat" << "FIAT" << true;
-        QTest::newRow("inside the text") << 3 << "Grande Punto" << "de pu" << true;
-        QTest::newRow("accented capital does not find its small letter") << 9 << QStringLiteral("così")
-                                                                          << QStringLiteral("COSÌ") << false;
-        QTest::newRow("accented small letter, same case") << 9 << QStringLiteral("così") << QStringLiteral("sì")
-                                                           << true;
-        QTest::newRow("euro sign (a byte of the 0x80 row)") << 9 << QStringLiteral("costo € 300")
-                                                             << QStringLiteral("€ 3") << true;
+        QTest::newRow("make FIAT finds Fiat") << 2 << "Fiat"
+                                              << "FIAT" << true;
+        QTest::newRow("inside the text") << 3 << "Grande Punto"
+                                         << "de pu" << true;
+        QTest::newRow("accented capital does not find its small letter")
+            << 9 << QStringLiteral("così") << QStringLiteral("COSÌ") << false;
+        QTest::newRow("accented small letter, same case")
+            << 9 << QStringLiteral("così") << QStringLiteral("sì") << true;
+        QTest::newRow("euro sign (a byte of the 0x80 row)")
+            << 9 << QStringLiteral("costo € 300") << QStringLiteral("€ 3") << true;
         // Stored as its look-alike "l", which the criterion does not ask for.
-        QTest::newRow("character outside the code page finds nothing") << 6 << QStringLiteral("Łukasz")
-                                                                        << QStringLiteral("ł") << false;
-        QTest::newRow("trailing blank is matched with the blank") << 6 << "Mario Rossi" << "Mario " << true;
-        QTest::newRow("trailing blank not followed by a blank") << 6 << "Mario" << "Mario " << false;
-        QTest::newRow("absent") << 4 << "AB123CD" << "ZZ" << false;
+        QTest::newRow("character outside the code page finds nothing")
+            << 6 << QStringLiteral("Łukasz") << QStringLiteral("ł") << false;
+        QTest::newRow("trailing blank is matched with the blank") << 6 << "Mario Rossi"
+                                                                  << "Mario " << true;
+        QTest::newRow("trailing blank not followed by a blank") << 6 << "Mario"
+                                                                << "Mario " << false;
+        QTest::newRow("absent") << 4 << "AB123CD"
+                                << "ZZ" << false;
         for (int i = 0; i < 10; ++i)
-            QTest::addRow("field %s is searched", FleetSearchFields[i]) << i << "ValoreUnico" << "valoreunico" << true;
+            QTest::addRow("field %s is searched", FleetSearchFields[i]) << i << "ValoreUnico"
+                                                                        << "valoreunico" << true;
     }
 
     void criteria()
@@ -167,8 +190,8 @@ private slots:
         QVERIFY(QFile::exists(dir.path("Flotta_Automezzi.pro")));
 
         QByteArray archive;
-        const QStringList marks = {AvailableYes, AvailableNo, QString(), QStringLiteral("si"), AvailableYes,
-                                   QStringLiteral("SÌ")};
+        const QStringList marks = {AvailableYes,         AvailableNo,  QString(),
+                                   QStringLiteral("si"), AvailableYes, QStringLiteral("SÌ")};
         const QStringList makes = {"Opel", "Fiat", "Iveco", "Fiat", "", "Alfa"};
         for (int i = 0; i < marks.size(); ++i) {
             VehicleRecord v = Vehicle(makes[i], QStringLiteral("M%1").arg(i + 1), QStringLiteral("T%1").arg(i + 1));

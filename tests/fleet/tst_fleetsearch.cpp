@@ -133,8 +133,10 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("colour");
-        QTest::newRow("first of two alike") << 0 << "2" << "Rosso";
-        QTest::newRow("second of two alike") << 1 << "4" << "Blu";
+        QTest::newRow("first of two alike") << 0 << "2"
+                                            << "Rosso";
+        QTest::newRow("second of two alike") << 1 << "4"
+                                             << "Blu";
     }
 
     void pickLoadsExactlyTheCardOfTheLine()
@@ -165,9 +167,9 @@ private slots:
     void criteriaFieldsAndProgress()
     {
         open(fleet(), "cmdTrova", [&](QDialog *d) {
-            const QStringList order = {"txtVeicolo", "txtAlimentazione", "txtMarca",     "txtModello",
-                                       "txtTarga",   "txtTelaio",        "txtConducente", "txtCodFisc",
-                                       "txtIncidenti", "txtNote",        "txtVeicolo"};
+            const QStringList order = {"txtVeicolo",   "txtAlimentazione", "txtMarca",      "txtModello",
+                                       "txtTarga",     "txtTelaio",        "txtConducente", "txtCodFisc",
+                                       "txtIncidenti", "txtNote",          "txtVeicolo"};
             for (int i = 0; i + 1 < order.size(); ++i) {
                 QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
                 QVERIFY(control(d, qPrintable(QStringLiteral("eff") + order[i].mid(3)))->isVisible());
@@ -308,9 +310,8 @@ private slots:
         // Saved without the tick, the vehicle leaves the list.
         control<QCheckBox>(fleet(), "chkDisponibile")->setChecked(false);
         QTest::mouseClick(control(fleet(), "cmdSalva"), Qt::LeftButton);
-        open(fleet(), "cmdDisponibili", [&](QDialog *d) {
-            QCOMPARE(LinesOf(control<QListView>(d, "lstRecords")).size(), 1);
-        });
+        open(fleet(), "cmdDisponibili",
+             [&](QDialog *d) { QCOMPARE(LinesOf(control<QListView>(d, "lstRecords")).size(), 1); });
     }
 
     void availableListFailures()

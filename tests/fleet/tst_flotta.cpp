@@ -152,14 +152,30 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         const QString head = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare ");
-        QTest::newRow("all empty") << "" << "" << "" << "" << head + "il tipo di veicolo." << "txtVeicolo";
-        QTest::newRow("type blanks, make blanks") << "  " << "  " << "Panda" << "AB1" << head + "il tipo di veicolo."
+        QTest::newRow("all empty") << ""
+                                   << ""
+                                   << ""
+                                   << "" << head + "il tipo di veicolo."
+                                   << "txtVeicolo";
+        QTest::newRow("type blanks, make blanks") << "  "
+                                                  << "  "
+                                                  << "Panda"
+                                                  << "AB1" << head + "il tipo di veicolo."
                                                   << "txtVeicolo";
-        QTest::newRow("make blanks") << "Autovettura" << "   " << "Panda" << "AB1" << head + "la marca del veicolo."
+        QTest::newRow("make blanks") << "Autovettura"
+                                     << "   "
+                                     << "Panda"
+                                     << "AB1" << head + "la marca del veicolo."
                                      << "txtMarca";
-        QTest::newRow("model") << "Autovettura" << "Fiat" << "" << "AB1" << head + "il modello del veicolo."
+        QTest::newRow("model") << "Autovettura"
+                               << "Fiat"
+                               << ""
+                               << "AB1" << head + "il modello del veicolo."
                                << "txtModello";
-        QTest::newRow("plate") << "Autovettura" << "Fiat" << "Panda" << "" << head + "la targa del veicolo."
+        QTest::newRow("plate") << "Autovettura"
+                               << "Fiat"
+                               << "Panda"
+                               << "" << head + "la targa del veicolo."
                                << "txtTarga";
     }
 
@@ -258,20 +274,48 @@ private slots:
         QTest::addColumn<QString>("arrow");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("emptyMessage");
-        QTest::newRow("first, empty archive") << 0 << "" << "cmdPrimo" << "" << true;
-        QTest::newRow("last, empty archive") << 0 << "" << "cmdUltimo" << "" << true;
-        QTest::newRow("next, empty archive, number emptied") << 0 << "5" << "cmdAvanti" << "" << true;
-        QTest::newRow("previous, empty archive") << 0 << "" << "cmdIndietro" << "" << true;
-        QTest::newRow("previous on card 1, empty archive") << 0 << "1" << "cmdIndietro" << "1" << false;
-        QTest::newRow("first") << 3 << "2" << "cmdPrimo" << "1" << false;
-        QTest::newRow("last") << 3 << "" << "cmdUltimo" << "3" << false;
-        QTest::newRow("next from a new card") << 3 << "" << "cmdAvanti" << "1" << false;
-        QTest::newRow("previous from a new card") << 3 << "" << "cmdIndietro" << "1" << false;
-        QTest::newRow("next") << 3 << "2" << "cmdAvanti" << "3" << false;
-        QTest::newRow("next on the last") << 3 << "3" << "cmdAvanti" << "3" << false;
-        QTest::newRow("previous on card 1") << 3 << "1" << "cmdIndietro" << "1" << false;
-        QTest::newRow("previous on card 2") << 3 << "2" << "cmdIndietro" << "1" << false;
-        QTest::newRow("previous on card 3") << 3 << "3" << "cmdIndietro" << "2" << false;
+        QTest::newRow("first, empty archive") << 0 << ""
+                                              << "cmdPrimo"
+                                              << "" << true;
+        QTest::newRow("last, empty archive") << 0 << ""
+                                             << "cmdUltimo"
+                                             << "" << true;
+        QTest::newRow("next, empty archive, number emptied") << 0 << "5"
+                                                             << "cmdAvanti"
+                                                             << "" << true;
+        QTest::newRow("previous, empty archive") << 0 << ""
+                                                 << "cmdIndietro"
+                                                 << "" << true;
+        QTest::newRow("previous on card 1, empty archive") << 0 << "1"
+                                                           << "cmdIndietro"
+                                                           << "1" << false;
+        QTest::newRow("first") << 3 << "2"
+                               << "cmdPrimo"
+                               << "1" << false;
+        QTest::newRow("last") << 3 << ""
+                              << "cmdUltimo"
+                              << "3" << false;
+        QTest::newRow("next from a new card") << 3 << ""
+                                              << "cmdAvanti"
+                                              << "1" << false;
+        QTest::newRow("previous from a new card") << 3 << ""
+                                                  << "cmdIndietro"
+                                                  << "1" << false;
+        QTest::newRow("next") << 3 << "2"
+                              << "cmdAvanti"
+                              << "3" << false;
+        QTest::newRow("next on the last") << 3 << "3"
+                                          << "cmdAvanti"
+                                          << "3" << false;
+        QTest::newRow("previous on card 1") << 3 << "1"
+                                            << "cmdIndietro"
+                                            << "1" << false;
+        QTest::newRow("previous on card 2") << 3 << "2"
+                                            << "cmdIndietro"
+                                            << "1" << false;
+        QTest::newRow("previous on card 3") << 3 << "3"
+                                            << "cmdIndietro"
+                                            << "2" << false;
     }
 
     void arrows()
@@ -291,7 +335,8 @@ private slots:
         // The edits are dropped when asked (asked only when a card is shown).
         program->script.answers << QMessageBox::No;
         click(arrow);
-        const bool asked = !program->script.messages.isEmpty() && program->script.messages[0].text == UnsavedChangesText;
+        const bool asked =
+            !program->script.messages.isEmpty() && program->script.messages[0].text == UnsavedChangesText;
         QCOMPARE(asked, expected != shown && !expected.isEmpty());
         if (asked)
             program->script.messages.removeFirst();

@@ -255,8 +255,8 @@ private slots:
         for (int k = 1; k <= 3; ++k)
             FleetArchive::AppendCard(Vehicle(k));
         VehicleDeadlines first = Insurance(QStringLiteral("14/06/2025")); // expired yesterday
-        first.Revisione = QStringLiteral("15/07/2025");                     // the notice's last day
-        first.Bollo = QStringLiteral("16/07/2025");                         // one day beyond it
+        first.Revisione = QStringLiteral("15/07/2025");                   // the notice's last day
+        first.Bollo = QStringLiteral("16/07/2025");                       // one day beyond it
         storeDeadlines(1, first);
         storeDeadlines(3, Insurance(QStringLiteral("15/06/2025"))); // due today
         const auto backToMenu = [&] {
@@ -282,7 +282,8 @@ private slots:
             QCOMPARE(dialog->windowTitle(), QStringLiteral(" Scadenze automezzi"));
             auto *lines = control<QListView>(dialog, "lstRecords");
             texts = LinesOf(lines);
-            QCOMPARE(lines->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(QStringLiteral("crimson")));
+            QCOMPARE(lines->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(),
+                     QColor(QStringLiteral("crimson")));
             QVERIFY(!lines->model()->index(1, 0).data(Qt::ForegroundRole).isValid());
             press(dialog, "btnStampa");
             program->script.answers = {QMessageBox::Yes, QMessageBox::No};

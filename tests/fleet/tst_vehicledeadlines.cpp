@@ -74,34 +74,104 @@ private slots:
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QString>("due");
         // Four years, then every two, on the last day of the month.
-        QTest::newRow("car, first passed") << "Autovettura" << "" << "" << "15/03/2020" << Today << "31/03/2026";
-        QTest::newRow("car, due this month") << "Autovettura" << "" << "" << "10/06/2021" << Today << "30/06/2025";
-        QTest::newRow("car, due today") << "Autovettura" << "" << "" << "10/06/2021" << QDate(2025, 6, 30) << "30/06/2025";
-        QTest::newRow("car, day after due") << "Autovettura" << "" << "" << "10/06/2021" << QDate(2025, 7, 1) << "30/06/2027";
-        QTest::newRow("car, registered later") << "Autovettura" << "" << "" << "10/10/2025" << Today << "31/10/2029";
-        QTest::newRow("motorcycle, 29 February") << "Motociclo" << "" << "" << "29/02/2020" << Today << "28/02/2026";
-        QTest::newRow("car, 29 February in a leap year") << "Autovettura" << "" << "" << "29/02/2024" << Today << "29/02/2028";
-        QTest::newRow("car, month end") << "Autovettura" << "" << "" << "31/08/2021" << Today << "31/08/2025";
-        QTest::newRow("car, mm/yyyy") << "Autovettura" << "" << "" << "06/2021" << Today << "30/06/2025";
+        QTest::newRow("car, first passed") << "Autovettura"
+                                           << ""
+                                           << ""
+                                           << "15/03/2020" << Today << "31/03/2026";
+        QTest::newRow("car, due this month") << "Autovettura"
+                                             << ""
+                                             << ""
+                                             << "10/06/2021" << Today << "30/06/2025";
+        QTest::newRow("car, due today") << "Autovettura"
+                                        << ""
+                                        << ""
+                                        << "10/06/2021" << QDate(2025, 6, 30) << "30/06/2025";
+        QTest::newRow("car, day after due") << "Autovettura"
+                                            << ""
+                                            << ""
+                                            << "10/06/2021" << QDate(2025, 7, 1) << "30/06/2027";
+        QTest::newRow("car, registered later") << "Autovettura"
+                                               << ""
+                                               << ""
+                                               << "10/10/2025" << Today << "31/10/2029";
+        QTest::newRow("motorcycle, 29 February") << "Motociclo"
+                                                 << ""
+                                                 << ""
+                                                 << "29/02/2020" << Today << "28/02/2026";
+        QTest::newRow("car, 29 February in a leap year") << "Autovettura"
+                                                         << ""
+                                                         << ""
+                                                         << "29/02/2024" << Today << "29/02/2028";
+        QTest::newRow("car, month end") << "Autovettura"
+                                        << ""
+                                        << ""
+                                        << "31/08/2021" << Today << "31/08/2025";
+        QTest::newRow("car, mm/yyyy") << "Autovettura"
+                                      << ""
+                                      << ""
+                                      << "06/2021" << Today << "30/06/2025";
         // Every year, the first one year after registration.
-        QTest::newRow("heavy lorry, comma") << "Autocarro" << "7,5" << "" << "05/08/2023" << Today << "31/08/2025";
-        QTest::newRow("heavy lorry, dot and unit") << "AUTOCARRO" << "3.6 t" << "" << "05/08/2023" << Today << "31/08/2025";
-        QTest::newRow("light lorry") << "Autocarro" << "3,5" << "" << "05/08/2023" << Today << "31/08/2027";
-        QTest::newRow("trailer, no weight") << "Rimorchio" << "" << "" << "05/08/2023" << Today << "31/08/2027";
-        QTest::newRow("heavy tractor") << "Trattore stradale" << "18" << "" << "05/08/2023" << Today << "31/08/2025";
-        QTest::newRow("bus") << "Autobus" << "" << "" << "12/12/2024" << Today << "31/12/2025";
-        QTest::newRow("taxi") << "Autovettura" << "" << "Servizio TAXI" << "01/05/2023" << Today << "31/05/2026";
-        QTest::newRow("hired with driver") << "Autovettura" << "" << "Noleggio con conducente" << "03/11/2024" << Today
-                                           << "30/11/2025";
-        QTest::newRow("ambulance") << "Autoveicolo speciale" << "" << "ambulanza" << "03/11/2024" << Today << "30/11/2025";
-        QTest::newRow("hired without driver") << "Autovettura" << "" << "Noleggio senza conducente" << "03/11/2024"
-                                              << Today << "30/11/2028";
+        QTest::newRow("heavy lorry, comma") << "Autocarro"
+                                            << "7,5"
+                                            << ""
+                                            << "05/08/2023" << Today << "31/08/2025";
+        QTest::newRow("heavy lorry, dot and unit") << "AUTOCARRO"
+                                                   << "3.6 t"
+                                                   << ""
+                                                   << "05/08/2023" << Today << "31/08/2025";
+        QTest::newRow("light lorry") << "Autocarro"
+                                     << "3,5"
+                                     << ""
+                                     << "05/08/2023" << Today << "31/08/2027";
+        QTest::newRow("trailer, no weight") << "Rimorchio"
+                                            << ""
+                                            << ""
+                                            << "05/08/2023" << Today << "31/08/2027";
+        QTest::newRow("heavy tractor") << "Trattore stradale"
+                                       << "18"
+                                       << ""
+                                       << "05/08/2023" << Today << "31/08/2025";
+        QTest::newRow("bus") << "Autobus"
+                             << ""
+                             << ""
+                             << "12/12/2024" << Today << "31/12/2025";
+        QTest::newRow("taxi") << "Autovettura"
+                              << ""
+                              << "Servizio TAXI"
+                              << "01/05/2023" << Today << "31/05/2026";
+        QTest::newRow("hired with driver") << "Autovettura"
+                                           << ""
+                                           << "Noleggio con conducente"
+                                           << "03/11/2024" << Today << "30/11/2025";
+        QTest::newRow("ambulance") << "Autoveicolo speciale"
+                                   << ""
+                                   << "ambulanza"
+                                   << "03/11/2024" << Today << "30/11/2025";
+        QTest::newRow("hired without driver") << "Autovettura"
+                                              << ""
+                                              << "Noleggio senza conducente"
+                                              << "03/11/2024" << Today << "30/11/2028";
         // No registration date, no proposal.
-        QTest::newRow("31 April") << "Autovettura" << "" << "" << "31/04/2021" << Today << "";
-        QTest::newRow("29 February, not leap") << "Autovettura" << "" << "" << "29/02/2023" << Today << "";
-        QTest::newRow("month 13") << "Autovettura" << "" << "" << "13/2021" << Today << "";
-        QTest::newRow("year only") << "Autovettura" << "" << "" << "2021" << Today << "";
-        QTest::newRow("empty") << "Autovettura" << "" << "" << "" << Today << "";
+        QTest::newRow("31 April") << "Autovettura"
+                                  << ""
+                                  << ""
+                                  << "31/04/2021" << Today << "";
+        QTest::newRow("29 February, not leap") << "Autovettura"
+                                               << ""
+                                               << ""
+                                               << "29/02/2023" << Today << "";
+        QTest::newRow("month 13") << "Autovettura"
+                                  << ""
+                                  << ""
+                                  << "13/2021" << Today << "";
+        QTest::newRow("year only") << "Autovettura"
+                                   << ""
+                                   << ""
+                                   << "2021" << Today << "";
+        QTest::newRow("empty") << "Autovettura"
+                               << ""
+                               << ""
+                               << "" << Today << "";
     }
     void nextInspectionDue()
     {
@@ -143,21 +213,37 @@ private slots:
         VehicleDeadlines mineNow = d;
         mineNow.Bollo = QStringLiteral("28/02/2026");
         int asked = 0;
-        QCOMPARE(mine.Save(mineNow, [&] { ++asked; return false; }), DeadlineEditorModel::Outcome::ReloadedAsNow);
+        QCOMPARE(mine.Save(mineNow,
+                           [&] {
+                               ++asked;
+                               return false;
+                           }),
+                 DeadlineEditorModel::Outcome::ReloadedAsNow);
         QCOMPARE(asked, 1);
         QCOMPARE(mine.Loaded().Assicurazione, QStringLiteral("31/01/2026"));
         QCOMPARE(DeadlineFile::Read(fleet(), 3).deadlines.Bollo, QString());
 
-        QCOMPARE(theirs.Save(d, [&] { ++asked; return true; }), DeadlineEditorModel::Outcome::Written);
+        QCOMPARE(theirs.Save(d,
+                             [&] {
+                                 ++asked;
+                                 return true;
+                             }),
+                 DeadlineEditorModel::Outcome::Written);
         QCOMPARE(asked, 1); // theirs loaded what it last wrote: nothing to ask
-        QCOMPARE(mine.Save(mineNow, [&] { ++asked; return true; }), DeadlineEditorModel::Outcome::Written);
+        QCOMPARE(mine.Save(mineNow,
+                           [&] {
+                               ++asked;
+                               return true;
+                           }),
+                 DeadlineEditorModel::Outcome::Written);
         QCOMPARE(asked, 2);
         QCOMPARE(DeadlineFile::Read(fleet(), 3).deadlines.Assicurazione, QStringLiteral("31/12/2025"));
         QCOMPARE(DeadlineFile::Read(fleet(), 3).deadlines.Bollo, QStringLiteral("28/02/2026"));
 
         // Emptied deadlines are stored as an entry of zeros.
         QCOMPARE(mine.Save(VehicleDeadlines(), [] { return true; }), DeadlineEditorModel::Outcome::Written);
-        QCOMPARE(dir->bytes(DeadlineFile::FileName).mid(2 * VehicleDeadlines::Size), QByteArray(VehicleDeadlines::Size, '\0'));
+        QCOMPARE(dir->bytes(DeadlineFile::FileName).mid(2 * VehicleDeadlines::Size),
+                 QByteArray(VehicleDeadlines::Size, '\0'));
     }
 
     // The write holds the fleet archive's lock; it fails before writing
@@ -183,7 +269,8 @@ private slots:
         QCOMPARE(dir->bytes(DeadlineFile::FileName), before);
 
         WriteFaults::FailWrite(1, 100);
-        QVERIFY_THROWS_EXCEPTION(IoError, DeadlineFile::StoreIfUnchanged(fleet(), 1, std::nullopt, Deadlines(QStringLiteral("01/01/2026"))));
+        QVERIFY_THROWS_EXCEPTION(
+            IoError, DeadlineFile::StoreIfUnchanged(fleet(), 1, std::nullopt, Deadlines(QStringLiteral("01/01/2026"))));
         QCOMPARE(dir->bytes(DeadlineFile::FileName), before);
     }
 
@@ -225,9 +312,9 @@ private slots:
         store(2, Deadlines(QStringLiteral("02/01/2025")));
         store(3, Deadlines(QStringLiteral("03/01/2025")));
         QByteArray bytes = dir->bytes(DeadlineFile::FileName);
-        bytes[VehicleDeadlines::Size + 1] = '9'; // card 2: 92/01/2025, check value no longer fits
+        bytes[VehicleDeadlines::Size + 1] = '9';       // card 2: 92/01/2025, check value no longer fits
         bytes[2 * VehicleDeadlines::Size + 358] = 'Z'; // card 3: its check value
-        bytes[200] = 'x'; // card 1: room of the note past its length, not significant
+        bytes[200] = 'x';                              // card 1: room of the note past its length, not significant
         bytes += "tail";
         dir->write(DeadlineFile::FileName, bytes);
 
@@ -253,14 +340,18 @@ private slots:
 
     void checksRefuseDatesThatDoNotExist()
     {
-        QVERIFY(!CheckDeadlinesForSave(Deadlines(QStringLiteral("29/02/2024"), QString(), QString(), QStringLiteral(" 01/01/2030"))));
-        const auto refusal = CheckDeadlinesForSave(Deadlines(QStringLiteral("31/12/2025"), QStringLiteral("31/04/2026")));
+        QVERIFY(!CheckDeadlinesForSave(
+            Deadlines(QStringLiteral("29/02/2024"), QString(), QString(), QStringLiteral(" 01/01/2030"))));
+        const auto refusal =
+            CheckDeadlinesForSave(Deadlines(QStringLiteral("31/12/2025"), QStringLiteral("31/04/2026")));
         QVERIFY(refusal);
         QCOMPARE(refusal->field, QStringLiteral("Revisione"));
-        QCOMPARE(refusal->message,
-                 QStringLiteral("Attenzione: la data della revisione 31/04/2026 non esiste.\n\r\n\rPer poter salvare le "
-                                "scadenze è necessario indicare una data valida nel formato gg/mm/aaaa."));
-        QCOMPARE(CheckDeadlinesForSave(Deadlines({}, {}, {}, QStringLiteral("1/1/2026")))->field, QStringLiteral("AltraData"));
+        QCOMPARE(
+            refusal->message,
+            QStringLiteral("Attenzione: la data della revisione 31/04/2026 non esiste.\n\r\n\rPer poter salvare le "
+                           "scadenze è necessario indicare una data valida nel formato gg/mm/aaaa."));
+        QCOMPARE(CheckDeadlinesForSave(Deadlines({}, {}, {}, QStringLiteral("1/1/2026")))->field,
+                 QStringLiteral("AltraData"));
     }
 
     // Expired before today, due from today to the notice's last day; the
@@ -270,8 +361,9 @@ private slots:
         QCOMPARE(CountDeadlines(fleet(), Today, 30).expired, 0); // no file: nothing, nothing created
         QVERIFY(!QFile::exists(file()));
         makeFleet(3);
-        store(1, Deadlines(QStringLiteral("14/06/2025"), QStringLiteral("15/07/2025"), QStringLiteral("Estintore"),
-                           QStringLiteral("16/07/2025")));
+        store(1,
+              Deadlines(QStringLiteral("14/06/2025"), QStringLiteral("15/07/2025"), QStringLiteral("Estintore"),
+                        QStringLiteral("16/07/2025")));
         VehicleDeadlines third = Deadlines(QStringLiteral("15/06/2025"));
         third.Tagliando = QStringLiteral("01/01/2020");
         third.Bollo = QStringLiteral("15/06/2025");
@@ -311,12 +403,15 @@ private slots:
         }
         QCOMPARE(cards, (QList<int>{3, 1, 3, 3, 1}));
         QCOMPARE(alerts, (QList<bool>{true, true, false, false, false}));
-        QCOMPARE(texts.at(0), QStringLiteral("01/01/2020  scaduta da 1992 giorni  Tagliando             Targa: AB003CD"
-                                             "       Fiat Panda 3                    Conducente 3"));
+        QCOMPARE(texts.at(0),
+                 QStringLiteral("01/01/2020  scaduta da 1992 giorni  Tagliando             Targa: AB003CD"
+                                "       Fiat Panda 3                    Conducente 3"));
         QCOMPARE(texts.at(2).left(56), QStringLiteral("15/06/2025  oggi                    Assicurazione       "));
-        QCOMPARE(texts.at(4).mid(12, 32), QStringLiteral("tra 30 giorni           Revision")); // the other row falls due a day too late
+        QCOMPARE(texts.at(4).mid(12, 32),
+                 QStringLiteral("tra 30 giorni           Revision")); // the other row falls due a day too late
         QCOMPARE(DueDeadlineRows(due).at(1),
-                 (QStringList{"14/06/2025", "scaduta da 1 giorno", "Assicurazione", "Fiat Panda 1", "AB001CD", "Conducente 1"}));
+                 (QStringList{"14/06/2025", "scaduta da 1 giorno", "Assicurazione", "Fiat Panda 1", "AB001CD",
+                              "Conducente 1"}));
 
         // A fleet archive marked read-only (a write-protected stick) is
         // still read for the list.
@@ -331,8 +426,9 @@ private slots:
     {
         makeFleet(3);
         store(1, Deadlines(QStringLiteral("14/06/2025"), QStringLiteral("10/06/2025")));
-        store(2, Deadlines(QStringLiteral("15/06/2025"), QStringLiteral("01/01/2099"), QStringLiteral("Bollo"),
-                           QStringLiteral("01/01/2000")));
+        store(2,
+              Deadlines(QStringLiteral("15/06/2025"), QStringLiteral("01/01/2099"), QStringLiteral("Bollo"),
+                        QStringLiteral("01/01/2000")));
         store(3, Deadlines(QString(), QStringLiteral("31/05/2025")));
         ListLines available = AvailableVehicles(fleet());
         const int damaged = MarkExpiredVehicles(available.lines, fleet(), Today);
@@ -342,7 +438,8 @@ private slots:
         const auto marksAfterThePlate = [](const QString &line, const QString &marks) {
             return line.indexOf(QStringLiteral("  Targa: ")) + 9 + 12 == line.indexOf(marks);
         };
-        QVERIFY2(marksAfterThePlate(available.lines.at(0).text, QStringLiteral("  ASSICURAZIONE SCADUTA  REVISIONE SCADUTA")),
+        QVERIFY2(marksAfterThePlate(available.lines.at(0).text,
+                                    QStringLiteral("  ASSICURAZIONE SCADUTA  REVISIONE SCADUTA")),
                  qPrintable(available.lines.at(0).text));
         QVERIFY(available.lines.at(0).alert);
         QCOMPARE(available.lines.at(1).cardNumber, 2); // due today, other deadline passed: not marked

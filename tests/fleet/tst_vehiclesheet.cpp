@@ -111,23 +111,25 @@ private slots:
         TempProgramFolder dir;
         QVERIFY(WriteVehicleSheetPdf(dir.path("Automezzo.pdf"), fullCard(), PrintedAt));
         const QByteArray before = dir.bytes("Automezzo.pdf");
-        QFile::setPermissions(dir.folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                                | QFileDevice::ExeOther);
+        QFile::setPermissions(dir.folder(),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                  | QFileDevice::ExeOther);
         {
             AsOrdinaryUser user;
             QVERIFY(!WriteVehicleSheetPdf(dir.path("Automezzo.pdf"), VehicleRecord(), PrintedAt));
         }
-        QFile::setPermissions(dir.folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(dir.folder(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                  | QFileDevice::ReadOther | QFileDevice::ExeOther);
         QCOMPARE(dir.bytes("Automezzo.pdf"), before);
         QVERIFY(!WriteVehicleSheetPdf(dir.path("no/such/folder/Automezzo.pdf"), VehicleRecord(), PrintedAt));
 
         // A read-only PDF in a folder open to everybody, and a disk that fails
         // part-way through the write or at the flush: refused, the old PDF whole.
         const QString path = dir.path("Automezzo.pdf");
-        QFile::setPermissions(dir.folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                | QFileDevice::ReadOther | QFileDevice::WriteOther
-                                                | QFileDevice::ExeOther);
+        QFile::setPermissions(dir.folder(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther);
         {
             AsOrdinaryUser user;
@@ -236,25 +238,26 @@ private slots:
         control<QLineEdit>(editor, "txtTarga")->setText("AA111AA");
         control<QPushButton>(editor, "cmdPDF")->click();
         QCOMPARE(program.script.messages.size(), 2);
-        QCOMPARE(program.script.shellOpens,
-                 QStringList{program.dir.path("Automezzo.pdf")});
+        QCOMPARE(program.script.shellOpens, QStringList{program.dir.path("Automezzo.pdf")});
         const QString text = pdfText(program.dir.path("Automezzo.pdf"));
         QVERIFY(text.contains("AA111AA") && !text.contains("ZZ999ZZ"));
 
         // A folder that refuses the file: told, no question, the old file kept.
         const QByteArray before = program.dir.bytes("Automezzo.pdf");
-        QFile::setPermissions(program.dir.folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                                        | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(program.dir.folder(),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                  | QFileDevice::ExeOther);
         {
             AsOrdinaryUser user;
             control<QPushButton>(editor, "cmdPDF")->click();
         }
-        QFile::setPermissions(program.dir.folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                        | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                                        | QFileDevice::ExeOther);
+        QFile::setPermissions(program.dir.folder(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                  | QFileDevice::ReadOther | QFileDevice::ExeOther);
         QCOMPARE(program.script.messages.size(), 3);
         QCOMPARE(program.script.messages.last().kind, MessageKind::Error);
-        QVERIFY(program.script.lastMessage().startsWith("Attenzione: non è stato possibile creare il file Automezzo.pdf."));
+        QVERIFY(
+            program.script.lastMessage().startsWith("Attenzione: non è stato possibile creare il file Automezzo.pdf."));
         QCOMPARE(program.script.shellOpens.size(), 1);
         QCOMPARE(program.dir.bytes("Automezzo.pdf"), before);
     }

@@ -35,7 +35,8 @@ void walk(const QString &path, const QByteArray &bytes, int recordSize)
     const int whole = int(bytes.size() / recordSize);
     int expected = 0;
     const int seen = ScanArchive(path, recordSize, [&](int index, const char *record) {
-        if (index != expected || std::memcmp(record, bytes.constData() + qint64(index) * recordSize, size_t(recordSize)))
+        if (index != expected
+            || std::memcmp(record, bytes.constData() + qint64(index) * recordSize, size_t(recordSize)))
             std::abort();
         ++expected;
         if (recordSize == VisitRecord::Size)

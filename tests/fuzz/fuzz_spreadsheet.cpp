@@ -20,7 +20,10 @@ constexpr char16_t Separator = 0x1F;
 class ByteRows : public SpreadsheetRows
 {
 public:
-    explicit ByteRows(const QList<QByteArray> &cells) : m_cells(cells) {}
+    explicit ByteRows(const QList<QByteArray> &cells)
+        : m_cells(cells)
+    {
+    }
     int RowCount() const override { return int(m_cells.size()); }
     void WriteCell(int row, int, SpreadsheetCell &cell) const override
     {
@@ -139,8 +142,7 @@ QString keptForWorkbook(const QString &text)
 }
 
 // The cell in the workbook's form is valid UTF-8 of the text it should hold.
-template <class Fill>
-void checkWorkbookCell(const QString &expected, Fill fill)
+template <class Fill> void checkWorkbookCell(const QString &expected, Fill fill)
 {
     SpreadsheetBuffer buffer;
     SpreadsheetCell cell(buffer, SpreadsheetCell::Form::Utf8);

@@ -77,11 +77,11 @@ private slots:
         QCOMPARE(change.when, QDateTime(QDate(2025, 2, 3), QTime(8, 15, 42)));
         QCOMPARE(change.cardNumber, 1);
         QVERIFY(!change.workstation.isEmpty());
-        QCOMPARE(change.changes, (QList<HistoryChange> {{"Targa", "AB123CD", "AB123CE"}}));
+        QCOMPARE(change.changes, (QList<HistoryChange>{{"Targa", "AB123CD", "AB123CE"}}));
         const HistoryEntry &created = first.entries[1];
         QCOMPARE(created.kind, QStringLiteral("nuova"));
-        QVERIFY(created.changes.contains(HistoryChange {"Note", "", "C:\\cartella\\t"}));
-        QVERIFY(created.changes.contains(HistoryChange {"Operatore entrata", "", "ROSSI"}));
+        QVERIFY(created.changes.contains(HistoryChange{"Note", "", "C:\\cartella\\t"}));
+        QVERIFY(created.changes.contains(HistoryChange{"Operatore entrata", "", "ROSSI"}));
         QCOMPARE(created.changes.size(), 5); // only the fields the card fills
 
         // The fleet's cards through the same call, labelled as on screen.
@@ -93,8 +93,7 @@ private slots:
         QCOMPARE(WriteCardWithHistory(fleet, VehicleRecord::Size, 1, vehicle.toBytes()), 1);
         const CardHistory::CardEntries vehicleEntries = CardHistory::EntriesOfCard(fleet, 1);
         QCOMPARE(vehicleEntries.entries.size(), 2);
-        QCOMPARE(vehicleEntries.entries[0].changes,
-                 (QList<HistoryChange> {{"Codice fiscale", "", "RSSMRA80A01H501U"}}));
+        QCOMPARE(vehicleEntries.entries[0].changes, (QList<HistoryChange>{{"Codice fiscale", "", "RSSMRA80A01H501U"}}));
         QCOMPARE(FirstAlteredHistoryEntry(fleet), 0);
     }
 
@@ -263,7 +262,7 @@ private slots:
             QVERIFY(chains);
             kinds << QStringLiteral("%1 %2").arg(entry.cardNumber).arg(entry.kind);
         });
-        QCOMPARE(kinds, (QStringList {"1 nuova", "2 nuova", "0 modifiche senza storico", "2 modifica", "1 modifica"}));
+        QCOMPARE(kinds, (QStringList{"1 nuova", "2 nuova", "0 modifiche senza storico", "2 modifica", "1 modifica"}));
     }
 
     // An older copy of the archive put back by hand with its time of last
@@ -287,7 +286,7 @@ private slots:
         CardHistory::Walk(path, [&](int, const HistoryEntry &entry, bool) {
             kinds << QStringLiteral("%1 %2").arg(entry.cardNumber).arg(entry.kind);
         });
-        QCOMPARE(kinds, (QStringList {"1 nuova", "1 modifica", "0 modifiche senza storico", "2 nuova"}));
+        QCOMPARE(kinds, (QStringList{"1 nuova", "1 modifica", "0 modifiche senza storico", "2 nuova"}));
     }
 
     // A workstation that may write the archive but not set its time (a file
@@ -300,7 +299,8 @@ private slots:
         const QString path = dir.path("2025.vis");
         for (int i = 0; i < 4; ++i) {
             RefuseSetModified(true);
-            WriteCardWithHistory(path, VisitRecord::Size, i % 2 ? 1 : 0, visit(QStringLiteral("AA%1").arg(i)).toBytes());
+            WriteCardWithHistory(path, VisitRecord::Size, i % 2 ? 1 : 0,
+                                 visit(QStringLiteral("AA%1").arg(i)).toBytes());
             RefuseSetModified(false);
             QVERIFY(SetModified(HistoryPath(path), StampOf(path).modified));
         }
@@ -309,7 +309,7 @@ private slots:
             QVERIFY(chains);
             kinds << QStringLiteral("%1 %2").arg(entry.cardNumber).arg(entry.kind);
         });
-        QCOMPARE(kinds, (QStringList {"1 nuova", "1 modifica", "2 nuova", "1 modifica"}));
+        QCOMPARE(kinds, (QStringList{"1 nuova", "1 modifica", "2 nuova", "1 modifica"}));
     }
 
     // A save cut off (killed) at its card's write or its entry's: the next
@@ -320,10 +320,10 @@ private slots:
         QTest::addColumn<int>("write");
         QTest::addColumn<QStringList>("kinds");
         QTest::newRow("new card, cut before its entry")
-            << 0 << 2 << QStringList {"1 nuova", "2 scheda n. 2 scritta senza voce nello storico", "3 nuova"};
+            << 0 << 2 << QStringList{"1 nuova", "2 scheda n. 2 scritta senza voce nello storico", "3 nuova"};
         QTest::newRow("card changed, cut before its entry")
-            << 1 << 2 << QStringList {"1 nuova", "1 scheda n. 1 scritta senza voce nello storico", "2 nuova"};
-        QTest::newRow("cut before the card") << 0 << 1 << QStringList {"1 nuova", "2 nuova"};
+            << 1 << 2 << QStringList{"1 nuova", "1 scheda n. 1 scritta senza voce nello storico", "2 nuova"};
+        QTest::newRow("cut before the card") << 0 << 1 << QStringList{"1 nuova", "2 nuova"};
     }
     void aSaveCutOffIsNamedByTheNextSave()
     {
@@ -349,7 +349,7 @@ private slots:
         });
         QCOMPARE(found, kinds);
         if (write == 2) // the entry says what the card holds now
-            QVERIFY(entries[1].changes.contains(HistoryChange {"Targa", cardNumber ? "AA111AA" : "", "CUT"}));
+            QVERIFY(entries[1].changes.contains(HistoryChange{"Targa", cardNumber ? "AA111AA" : "", "CUT"}));
         QVERIFY(!QFile::exists(FolderCatalogue::WritingNotePathOf(path)));
     }
 

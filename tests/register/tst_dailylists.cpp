@@ -36,10 +36,10 @@ VisitRecord Card(const QString &vehicle, const QString &plate, const QString &in
 
 QByteArray DayArchive()
 {
-    return Card("Iveco Daily", "AA111AA", Today, {}).toBytes()             // 1
-        + Card("Fiat Ducato", "BB222BB", "09/12/2026", Today).toBytes()   // 2
-        + Card("Ford Transit", "CC333CC", Today, Today).toBytes()         // 3
-        + Card("Fiat Ducato", "BB222BB", "09/12/2026", Today).toBytes();  // 4, the same line as 2
+    return Card("Iveco Daily", "AA111AA", Today, {}).toBytes()           // 1
+        + Card("Fiat Ducato", "BB222BB", "09/12/2026", Today).toBytes()  // 2
+        + Card("Ford Transit", "CC333CC", Today, Today).toBytes()        // 3
+        + Card("Fiat Ducato", "BB222BB", "09/12/2026", Today).toBytes(); // 4, the same line as 2
 }
 } // namespace
 
@@ -87,12 +87,16 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("starts");
-        QTest::newRow("entered today") << "btnEntratiOggi" << "TfrmEntratiOggi" << " Veicoli entrati oggi"
-                                       << QStringList{"Ford Transit", "Iveco Daily"};
-        QTest::newRow("left today") << "btnUscitiOggi" << "TfrmUscitiOggi" << " Veicoli usciti oggi"
+        QTest::newRow("entered today") << "btnEntratiOggi"
+                                       << "TfrmEntratiOggi"
+                                       << " Veicoli entrati oggi" << QStringList{"Ford Transit", "Iveco Daily"};
+        QTest::newRow("left today") << "btnUscitiOggi"
+                                    << "TfrmUscitiOggi"
+                                    << " Veicoli usciti oggi"
                                     << QStringList{"Fiat Ducato", "Fiat Ducato", "Ford Transit"};
-        QTest::newRow("not yet left") << "btnNonUsciti" << "TfrmNonUsciti" << " Veicoli non ancora usciti"
-                                      << QStringList{"Iveco Daily"};
+        QTest::newRow("not yet left") << "btnNonUsciti"
+                                      << "TfrmNonUsciti"
+                                      << " Veicoli non ancora usciti" << QStringList{"Iveco Daily"};
     }
     void eachListShowsItsCardsSorted()
     {
@@ -117,7 +121,7 @@ private slots:
     // with none selected closes the list, loading nothing.
     void doubleClickLoadsExactlyTheCardOfTheLine_data()
     {
-        QTest::addColumn<int>("row");      // the line selected (-1: none)
+        QTest::addColumn<int>("row");        // the line selected (-1: none)
         QTest::addColumn<bool>("onTheLine"); // else below the last line
         QTest::addColumn<QString>("card");
         QTest::newRow("first of two equal lines") << 0 << true << "2";
@@ -187,16 +191,16 @@ private slots:
 
     void cardCompletedFromTheListIsRewrittenInPlace()
     {
-        openList("btnNonUsciti", [&](QDialog *dialog) { DoubleClickLine(control<QListView>(dialog, "lstRecords"), 0); });
+        openList("btnNonUsciti",
+                 [&](QDialog *dialog) { DoubleClickLine(control<QListView>(dialog, "lstRecords"), 0); });
         QCOMPARE(control<QLabel>(editor, "lblPosizione")->text(), QStringLiteral("1"));
         control<QLineEdit>(editor, "txtDataUsc")->setText(Today);
         control<QLineEdit>(editor, "txtOraUsc")->setText("11:00");
         QTest::mouseClick(control(editor, "btnSalva"), Qt::LeftButton);
         QCOMPARE(program->dir.bytes("2026.vis").size(), 4 * VisitRecord::Size);
         QCOMPARE(VisitRecord::fromBytes(program->dir.bytes("2026.vis").left(VisitRecord::Size)).DataUsc, Today);
-        openList("btnNonUsciti", [&](QDialog *dialog) {
-            QCOMPARE(LinesOf(control<QListView>(dialog, "lstRecords")), QStringList());
-        });
+        openList("btnNonUsciti",
+                 [&](QDialog *dialog) { QCOMPARE(LinesOf(control<QListView>(dialog, "lstRecords")), QStringList()); });
     }
 
     void findStepsThroughTheLinesAndEnterLeadsToTrova()
@@ -249,9 +253,8 @@ private slots:
                            .toBytes();
         program->dir.write("2026.vis", archive);
         PrintedPdf pdf(program->script, program->dir.path("lista.pdf"));
-        openList("btnNonUsciti", [&](QDialog *dialog) {
-            QTest::mouseClick(control(dialog, "btnStampa"), Qt::LeftButton);
-        });
+        openList("btnNonUsciti",
+                 [&](QDialog *dialog) { QTest::mouseClick(control(dialog, "btnStampa"), Qt::LeftButton); });
         QCOMPARE(pdf.count(), 1);
         QVERIFY(pdf.info("Pages").toInt() >= 3);
         QVERIFY2(pdf.info("Page size").startsWith("842 x 595"), qPrintable(pdf.info("Page size"))); // A4 landscape
@@ -269,18 +272,16 @@ private slots:
     {
         QFile::remove(program->dir.path("2026.vis"));
         QDir(program->dir.folder()).mkdir("2026.vis");
-        openList("btnNonUsciti", [&](QDialog *dialog) {
-            QCOMPARE(LinesOf(control<QListView>(dialog, "lstRecords")), QStringList());
-        });
+        openList("btnNonUsciti",
+                 [&](QDialog *dialog) { QCOMPARE(LinesOf(control<QListView>(dialog, "lstRecords")), QStringList()); });
         QCOMPARE(program->script.lastMessage(), ListReadFailedText);
     }
 
     void missingArchiveIsCreatedEmpty()
     {
         QFile::remove(program->dir.path("2026.vis"));
-        openList("btnNonUsciti", [&](QDialog *dialog) {
-            QCOMPARE(LinesOf(control<QListView>(dialog, "lstRecords")), QStringList());
-        });
+        openList("btnNonUsciti",
+                 [&](QDialog *dialog) { QCOMPARE(LinesOf(control<QListView>(dialog, "lstRecords")), QStringList()); });
         QVERIFY(QFile::exists(program->dir.path("2026.vis")));
         QCOMPARE(program->script.messages.size(), 0);
     }

@@ -75,7 +75,8 @@ class TestExpVisite : public QObject
                 return;
             }
             opened = true;
-            QCOMPARE(dialog->windowTitle(), QStringLiteral(" Esporta archivio ingressi e uscite veicoli in Microsoft Excel"));
+            QCOMPARE(dialog->windowTitle(),
+                     QStringLiteral(" Esporta archivio ingressi e uscite veicoli in Microsoft Excel"));
             dialog->show();
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             act(dialog);
@@ -96,10 +97,12 @@ private slots:
 
     void everyCardIsShownAndExported()
     {
-        program->dir.write("2026.vis", Card("AA111AA", "10/12/2026").toBytes() + Card("BB222BB", {}).toBytes()
-                                           + Card("CC333CC", {}).toBytes());
+        program->dir.write("2026.vis",
+                           Card("AA111AA", "10/12/2026").toBytes() + Card("BB222BB", {}).toBytes()
+                               + Card("CC333CC", {}).toBytes());
         openExport([&](QDialog *dialog) {
-            QCOMPARE(control<QLabel>(dialog, "panInfo")->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
+            QCOMPARE(control<QLabel>(dialog, "panInfo")->text(),
+                     QStringLiteral("Esportazione archivio in Microsoft Excel."));
             QAbstractItemModel *model = grid(dialog);
             QCOMPARE(model->rowCount(), 3);
             QCOMPARE(model->columnCount(), 17);
@@ -120,8 +123,9 @@ private slots:
         QCOMPARE(program->script.saveDialogs.at(0).filters,
                  (QStringList{"Foglio di calcolo Excel 97 (*.xls)", "Cartella di lavoro Excel (*.xlsx)"}));
         const QByteArray file = program->dir.bytes(Export);
-        QCOMPARE(file, SpreadsheetBytes(RegisterExportSheetName, RegisterExportColumns(),
-                                        RegisterExportRows(program->dir.path("2026.vis"))));
+        QCOMPARE(file,
+                 SpreadsheetBytes(RegisterExportSheetName, RegisterExportColumns(),
+                                  RegisterExportRows(program->dir.path("2026.vis"))));
         QCOMPARE(file.count("<tr>"), 4);
         QVERIFY(file.contains("<x:Name>Ingressi e Uscite Veicoli</x:Name>"));
         QCOMPARE(program->script.shellOpens, QStringList{program->dir.path(Export)});
@@ -234,8 +238,9 @@ private slots:
         QCOMPARE(QDir(program->dir.folder()).entryList({"Ingressi*"}), QStringList{Export});
 
         openExport([&](QDialog *dialog) {
-            QFile::setPermissions(program->dir.folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                                             | QFileDevice::ReadOther | QFileDevice::ExeOther);
+            QFile::setPermissions(program->dir.folder(),
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                      | QFileDevice::ExeOther);
             {
                 AsOrdinaryUser user;
                 QTest::mouseClick(control(dialog, "cmdEsporta"), Qt::LeftButton);

@@ -31,7 +31,7 @@ private slots:
                  QByteArray("AB12O\tAccesso vietato\t01/03/2021\r\nXY 999\tFurto\t02/03/2021\r\n"));
         const FlaggedPlates::List replaced = FlaggedPlates::Add({"AB-120", "Ditta sospesa", "03/03/2021"}, path);
         QCOMPARE(replaced.plates.size(), 2);
-        QCOMPARE(replaced.plates[0], (FlaggedPlate {"AB-120", "Ditta sospesa", "03/03/2021"}));
+        QCOMPARE(replaced.plates[0], (FlaggedPlate{"AB-120", "Ditta sospesa", "03/03/2021"}));
         QCOMPARE(FlaggedPlates::Read(path).plates, replaced.plates);
 
         const QList<FlaggedPlate> plates = FlaggedPlates::Read(path).plates;
@@ -50,10 +50,11 @@ private slots:
     {
         TempProgramFolder dir;
         const QString path = dir.path("Targhe_Segnalate.txt");
-        dir.write("Targhe_Segnalate.txt", QByteArray("AA111\tmotivo\t01/01/2021\n\t\tsenza targa\n\xff\xfe\x01garbage\n\nBB222\n"));
+        dir.write("Targhe_Segnalate.txt",
+                  QByteArray("AA111\tmotivo\t01/01/2021\n\t\tsenza targa\n\xff\xfe\x01garbage\n\nBB222\n"));
         const FlaggedPlates::List read = FlaggedPlates::Read(path);
         QCOMPARE(read.plates.size(), 2);
-        QCOMPARE(read.plates[1], (FlaggedPlate {"BB222", "", ""}));
+        QCOMPARE(read.plates[1], (FlaggedPlate{"BB222", "", ""}));
         QCOMPARE(read.unreadable.size(), 2);
         FlaggedPlates::Add({"CC333", "nuova", "02/01/2021"}, path);
         const FlaggedPlates::List after = FlaggedPlates::Read(path);
@@ -81,13 +82,15 @@ private slots:
         QTest::newRow("Windows-1252") << QByteArray("AA111\tSosta vietata l\xE0\t01/01/2021\tnota del custode\r\n"
                                                     "BB222\tCorriere\t02/01/2021\r\n")
                                       << QByteArray("CC333\tPi\xF9 volte\t03/01/2021\r\n");
-        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF") + QString(text).replace("\n", "\r\n").toUtf8()
-                                             << QString("CC333\tPiù volte\t03/01/2021\r\n").toUtf8();
+        QTest::newRow("UTF-8 with its mark")
+            << QByteArray("\xEF\xBB\xBF") + QString(text).replace("\n", "\r\n").toUtf8()
+            << QString("CC333\tPiù volte\t03/01/2021\r\n").toUtf8();
         QTest::newRow("UTF-16") << utf16(QString(text).replace("\n", "\r\n"), true)
                                 << utf16("CC333\tPiù volte\t03/01/2021\r\n", true).mid(2);
-        QTest::newRow("UTF-16, big end first") << utf16(text, false) << utf16("CC333\tPiù volte\t03/01/2021\n", false).mid(2);
-        QTest::newRow("old Mac line ends") << QString(text).replace("\n", "\r").toUtf8()
-                                           << QString("CC333\tPiù volte\t03/01/2021\r").toUtf8();
+        QTest::newRow("UTF-16, big end first")
+            << utf16(text, false) << utf16("CC333\tPiù volte\t03/01/2021\n", false).mid(2);
+        QTest::newRow("old Mac line ends")
+            << QString(text).replace("\n", "\r").toUtf8() << QString("CC333\tPiù volte\t03/01/2021\r").toUtf8();
     }
     void filesAsPeopleWriteThem()
     {
@@ -98,8 +101,8 @@ private slots:
         dir.write("Targhe_Segnalate.txt", file);
         const FlaggedPlates::List read = FlaggedPlates::Read(path);
         QCOMPARE(read.plates.size(), 2);
-        QCOMPARE(read.plates[0], (FlaggedPlate {"AA111", "Sosta vietata là", "01/01/2021", {"nota del custode"}}));
-        QCOMPARE(read.plates[1], (FlaggedPlate {"BB222", "Corriere", "02/01/2021"}));
+        QCOMPARE(read.plates[0], (FlaggedPlate{"AA111", "Sosta vietata là", "01/01/2021", {"nota del custode"}}));
+        QCOMPARE(read.plates[1], (FlaggedPlate{"BB222", "Corriere", "02/01/2021"}));
         QVERIFY(read.unreadable.isEmpty());
         QVERIFY(FlaggedPlates::Find(read.plates, "aa 111"));
 
@@ -112,9 +115,10 @@ private slots:
     {
         TempProgramFolder dir;
         const QString path = dir.path("Targhe_Segnalate.txt");
-        const QByteArray damaged("\x01\x02\x03\x80\x81" "binary\r\n");
+        const QByteArray damaged("\x01\x02\x03\x80\x81"
+                                 "binary\r\n");
         dir.write("Targhe_Segnalate.txt", QByteArray("AA111\tuno\t01/01/2021\r\n") + damaged);
-        QCOMPARE(FlaggedPlates::Read(path).unreadable, QList<QByteArray> {damaged.chopped(2)});
+        QCOMPARE(FlaggedPlates::Read(path).unreadable, QList<QByteArray>{damaged.chopped(2)});
         FlaggedPlates::Remove("AA111", path);
         QCOMPARE(dir.bytes("Targhe_Segnalate.txt"), damaged);
     }

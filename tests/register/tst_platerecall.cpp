@@ -43,15 +43,24 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("same");
         QTest::addColumn<bool>("lookAlike");
-        QTest::newRow("blanks, dash, case") << "ab 123-cd" << "AB123CD" << true << true;
-        QTest::newRow("dots and middle dot") << "AB.123·CD" << "ab123cd" << true << true;
-        QTest::newRow("stored with blanks") << "AB123CD" << " AB 123 CD " << true << true;
-        QTest::newRow("one letter more") << "AB123CD" << "AB123CDE" << false << false;
-        QTest::newRow("a prefix") << "AB123CDE" << "AB123CD" << false << false;
-        QTest::newRow("O for 0") << "AB12O" << "AB120" << false << true;
-        QTest::newRow("I for 1") << "AI20" << "a120" << false << true;
-        QTest::newRow("accented, decoded") << "ÀB 1" << "àb1" << true << true;
-        QTest::newRow("nothing typed") << " - " << "" << false << true;
+        QTest::newRow("blanks, dash, case") << "ab 123-cd"
+                                            << "AB123CD" << true << true;
+        QTest::newRow("dots and middle dot") << "AB.123·CD"
+                                             << "ab123cd" << true << true;
+        QTest::newRow("stored with blanks") << "AB123CD"
+                                            << " AB 123 CD " << true << true;
+        QTest::newRow("one letter more") << "AB123CD"
+                                         << "AB123CDE" << false << false;
+        QTest::newRow("a prefix") << "AB123CDE"
+                                  << "AB123CD" << false << false;
+        QTest::newRow("O for 0") << "AB12O"
+                                 << "AB120" << false << true;
+        QTest::newRow("I for 1") << "AI20"
+                                 << "a120" << false << true;
+        QTest::newRow("accented, decoded") << "ÀB 1"
+                                           << "àb1" << true << true;
+        QTest::newRow("nothing typed") << " - "
+                                       << "" << false << true;
     }
     void platesCompareNormalized()
     {
@@ -72,8 +81,9 @@ private slots:
     void thisYearFirst()
     {
         TempProgramFolder dir;
-        dir.write("2021.vis", Archive({Card("AB123CD", "Primo"), Card("XY999ZZ", "Altro"),
-                                       Card("ab 123 cd", "Secondo"), Card("AB-123-CD", "Terzo", "04/02/2021")}));
+        dir.write("2021.vis",
+                  Archive({Card("AB123CD", "Primo"), Card("XY999ZZ", "Altro"), Card("ab 123 cd", "Secondo"),
+                           Card("AB-123-CD", "Terzo", "04/02/2021")}));
         dir.write("2020.vis", Archive({Card("AB123CD", "Anno prima")}));
         const PlateRecall recall = RecallPlate(dir.path("2021.vis"), "Ab.123 cd");
         QVERIFY(recall.stillInside);
@@ -116,8 +126,9 @@ private slots:
         const PlateRecall torn = RecallPlate(dir.path("2021.vis"), "AB123CD");
         QVERIFY(torn.latest);
         QCOMPARE(torn.latest->card.Conduttore, QStringLiteral("Intera"));
-        QFile::setPermissions(dir.path("2021.vis"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                        QFileDevice::ReadOther | QFileDevice::WriteOther);
+        QFile::setPermissions(dir.path("2021.vis"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                  | QFileDevice::WriteOther);
         // Unreadable for the operator (made so while still its owner).
         QFile::setPermissions(dir.path("2020.vis"), QFileDevice::Permissions());
         {

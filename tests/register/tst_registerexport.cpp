@@ -38,8 +38,8 @@ private slots:
     void rowsOfEveryCardInArchiveOrder()
     {
         TempProgramFolder dir;
-        dir.write("2026.vis", Card("AA111AA").toBytes() + Card("BB222BB", "<b>attesa</b>").toBytes()
-                                  + Card("CC333CC").toBytes());
+        dir.write("2026.vis",
+                  Card("AA111AA").toBytes() + Card("BB222BB", "<b>attesa</b>").toBytes() + Card("CC333CC").toBytes());
         const QList<QStringList> rows = RegisterExportRows(dir.path("2026.vis"));
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.at(1).size(), 16);
@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(grid->Text(1, 0), QStringLiteral("2"));
         QCOMPARE(grid->Text(1, 13), QString::fromUtf8("Tessera è € & <ok>"));
 
-        QVERIFY(grid->setData(grid->index(0, 13), QString::fromUtf8("  nota ł  ")));  // Note: editable
+        QVERIFY(grid->setData(grid->index(0, 13), QString::fromUtf8("  nota ł  "))); // Note: editable
         QVERIFY(!grid->setData(grid->index(0, 4), QStringLiteral("altro veicolo"))); // Veicolo: read-only
         QVERIFY(!grid->setData(grid->index(0, 0), QStringLiteral("9")));             // number: read-only
 
@@ -96,7 +96,8 @@ private slots:
         QCOMPARE(grid->rowCount(), 10);
         QCOMPARE(grid->Text(0, 0), QString());
         QCOMPARE(SpreadsheetBytes(RegisterExportSheetName, RegisterExportColumns(), *grid),
-                 SpreadsheetBytes(RegisterExportSheetName, RegisterExportColumns(), RegisterExportRows(dir.path("2026.vis"))));
+                 SpreadsheetBytes(RegisterExportSheetName, RegisterExportColumns(),
+                                  RegisterExportRows(dir.path("2026.vis"))));
         // An archive that cannot be opened: told by IoError, the blank rows stay.
         QDir(dir.folder()).mkdir("2027.vis");
         QVERIFY_THROWS_EXCEPTION(IoError, grid->Fill(dir.path("2027.vis")));

@@ -29,12 +29,12 @@ VisitRecord Card(const QString &vehicle, const QString &plate, const QString &in
 QByteArray DayArchive()
 {
     QByteArray bytes;
-    bytes += Card("Iveco Daily", "AA111AA", Today, {}).toBytes();                  // 1 in today, inside
-    bytes += Card("Fiat Ducato", "BB222BB", "09/12/2026", Today).toBytes();        // 2 in yesterday, out today
-    bytes += Card("Ford Transit", "CC333CC", Today, Today).toBytes();              // 3 in and out today
-    bytes += Card("Opel Vivaro", "DD444DD", "10/01/2025", {}, "09:00").toBytes();  // 4 old, exit time only
-    bytes += Card("Audi A4", "EE555EE", "1/12/2026", {}).toBytes();                // 5 date not in dd/mm/yyyy
-    bytes += Card("Fiat Ducato", "BB222BB", "09/12/2026", Today).toBytes();        // 6 same line as 2
+    bytes += Card("Iveco Daily", "AA111AA", Today, {}).toBytes();                     // 1 in today, inside
+    bytes += Card("Fiat Ducato", "BB222BB", "09/12/2026", Today).toBytes();           // 2 in yesterday, out today
+    bytes += Card("Ford Transit", "CC333CC", Today, Today).toBytes();                 // 3 in and out today
+    bytes += Card("Opel Vivaro", "DD444DD", "10/01/2025", {}, "09:00").toBytes();     // 4 old, exit time only
+    bytes += Card("Audi A4", "EE555EE", "1/12/2026", {}).toBytes();                   // 5 date not in dd/mm/yyyy
+    bytes += Card("Fiat Ducato", "BB222BB", "09/12/2026", Today).toBytes();           // 6 same line as 2
     bytes += Card("Lancia Ypsilon", "FF666FF", "05/12/2026", "06/12/2026").toBytes(); // 7 completed
     return bytes;
 }
@@ -86,8 +86,9 @@ private slots:
                  head + "  Entrata: 09/12/2026  Ora: 08:15  Conducente: Anna Esposito" + QString(17, ' ')
                      + "  Tel. 3331234567");
         QCOMPARE(RegisterSearchLine(r.constData()),
-                 QString(28, 'V') + "  Targa: AB1           Entrata: 09/12/2026  Ora: 08:15  Uscita: 10/12/2026  Ora: "
-                                    "17:40  Conducente: Anna Esposito");
+                 QString(28, 'V')
+                     + "  Targa: AB1           Entrata: 09/12/2026  Ora: 08:15  Uscita: 10/12/2026  Ora: "
+                       "17:40  Conducente: Anna Esposito");
         QCOMPARE(RegisterListTitle(RegisterList::EnteredToday, Today), "Veicoli entrati in data 10/12/2026");
         QCOMPARE(RegisterListTitle(RegisterList::LeftToday, Today), "Veicoli usciti in data 10/12/2026");
         QCOMPARE(RegisterListTitle(RegisterList::NotLeft, Today), "Veicoli non ancora usciti");
@@ -107,10 +108,9 @@ private slots:
         QTest::newRow("trailing space is matched") << QStringList{"Conduttore=rossi "} << QList<int>{};
         QTest::newRow("inner space is matched") << QStringList{"Veicolo=L V"} << QList<int>{4};
         QTest::newRow("blank criterion is no criterion") << QStringList{"Note=  ", "Veicolo=audi"} << QList<int>{5};
-        QTest::newRow("accented capital is not its small letter") << QStringList{QString::fromUtf8("Veicolo=È")}
-                                                                  << QList<int>{};
-        QTest::newRow("character outside the code page") << QStringList{QString::fromUtf8("Veicolo=ł")}
-                                                         << QList<int>{};
+        QTest::newRow("accented capital is not its small letter")
+            << QStringList{QString::fromUtf8("Veicolo=È")} << QList<int>{};
+        QTest::newRow("character outside the code page") << QStringList{QString::fromUtf8("Veicolo=ł")} << QList<int>{};
     }
     void searchMatching()
     {

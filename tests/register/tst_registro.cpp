@@ -95,10 +95,7 @@ class TestRegistro : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        SetUpItalian(*qApp);
-    }
+    void initTestCase() { SetUpItalian(*qApp); }
 
     void init()
     {
@@ -158,30 +155,67 @@ private slots:
             "\n\r\n\rPer poter salvare la scheda è necessario o compilare o lasciare in bianco entrambi i campi di "
             "testo.");
         QTest::newRow("entry date and plate missing: only the date is told")
-            << "" << "07:45" << "Panda" << "" << "" << "" << true
-            << "Attenzione: per salvare la scheda è necessario indicare la data d'ingresso." << "txtDataEnt";
+            << ""
+            << "07:45"
+            << "Panda"
+            << ""
+            << ""
+            << "" << true << "Attenzione: per salvare la scheda è necessario indicare la data d'ingresso."
+            << "txtDataEnt";
         QTest::newRow("entry date that does not exist")
-            << "31/04/2021" << "" << "" << "" << "" << "" << false
-            << "Attenzione: la data d'ingresso 31/04/2021" + validHint << "txtDataEnt";
+            << "31/04/2021"
+            << ""
+            << ""
+            << ""
+            << ""
+            << "" << false << "Attenzione: la data d'ingresso 31/04/2021" + validHint << "txtDataEnt";
         QTest::newRow("entry time of blanks")
-            << "05/03/2021" << "   " << "Panda" << "AB1" << "" << "" << true
-            << "Attenzione: per salvare la scheda è necessario indicare l'ora d'ingresso." << "txtOraEnt";
+            << "05/03/2021"
+            << "   "
+            << "Panda"
+            << "AB1"
+            << ""
+            << "" << true << "Attenzione: per salvare la scheda è necessario indicare l'ora d'ingresso."
+            << "txtOraEnt";
         QTest::newRow("no make and model")
-            << "05/03/2021" << "8.30" << "" << "" << "" << "" << true
+            << "05/03/2021"
+            << "8.30"
+            << ""
+            << ""
+            << ""
+            << "" << true
             << "Attenzione: per salvare la scheda è necessario indicare la marca e il modello del veicolo."
             << "txtVeicolo";
-        QTest::newRow("no plate")
-            << "05/03/2021" << "8.30" << "Panda" << "" << "" << "" << true
-            << "Attenzione: per salvare la scheda è necessario indicare la targa del veicolo." << "txtTarga";
+        QTest::newRow("no plate") << "05/03/2021"
+                                  << "8.30"
+                                  << "Panda"
+                                  << ""
+                                  << ""
+                                  << "" << true
+                                  << "Attenzione: per salvare la scheda è necessario indicare la targa del veicolo."
+                                  << "txtTarga";
         QTest::newRow("exit date that does not exist")
-            << "05/03/2021" << "8.30" << "Panda" << "AB1" << "29/02/2021" << "" << false
-            << "Attenzione: la data d'uscita 29/02/2021" + validHint << "txtDataUsc";
+            << "05/03/2021"
+            << "8.30"
+            << "Panda"
+            << "AB1"
+            << "29/02/2021"
+            << "" << false << "Attenzione: la data d'uscita 29/02/2021" + validHint << "txtDataUsc";
         QTest::newRow("exit time without exit date")
-            << "05/03/2021" << "8.30" << "Panda" << "AB1" << "" << "10:00" << false
-            << "Attenzione: è stata indicata l'ora d'uscita ma non la data." + bothHint << "txtDataUsc";
+            << "05/03/2021"
+            << "8.30"
+            << "Panda"
+            << "AB1"
+            << ""
+            << "10:00" << false << "Attenzione: è stata indicata l'ora d'uscita ma non la data." + bothHint
+            << "txtDataUsc";
         QTest::newRow("exit date without exit time")
-            << "05/03/2021" << "8.30" << "Panda" << "AB1" << "06/03/2021" << " " << false
-            << "Attenzione: è stata indicata la data d'uscita ma non l'ora." + bothHint << "txtDataUsc";
+            << "05/03/2021"
+            << "8.30"
+            << "Panda"
+            << "AB1"
+            << "06/03/2021"
+            << " " << false << "Attenzione: è stata indicata la data d'uscita ma non l'ora." + bothHint << "txtDataUsc";
     }
 
     void saveChecks()
@@ -236,10 +270,18 @@ private slots:
         QCOMPARE(position(), QStringLiteral("1"));
         QByteArray bytes = archive();
         QCOMPARE(bytes.size(), 1366);
-        QCOMPARE(bytes.mid(0, 11), QByteArray("\x0A" "05/03/2021"));
-        QCOMPARE(bytes.mid(11, 5), QByteArray("\x04" "8.30"));
-        QCOMPARE(bytes.mid(17, 6), QByteArray("\x05" "Rossi"));
-        QCOMPARE(bytes.mid(119, 8), QByteArray("\x07" "AB12CD\xE8"));
+        QCOMPARE(bytes.mid(0, 11),
+                 QByteArray("\x0A"
+                            "05/03/2021"));
+        QCOMPARE(bytes.mid(11, 5),
+                 QByteArray("\x04"
+                            "8.30"));
+        QCOMPARE(bytes.mid(17, 6),
+                 QByteArray("\x05"
+                            "Rossi"));
+        QCOMPARE(bytes.mid(119, 8),
+                 QByteArray("\x07"
+                            "AB12CD\xE8"));
         QCOMPARE(bytes.at(1298), '\0');
         // The screen keeps the texts as typed.
         QCOMPARE(field("txtOperatoreEnt")->text(), QStringLiteral("  Rossi "));
@@ -287,8 +329,11 @@ private slots:
         QTest::addColumn<QString>("typedTime");
         QTest::addColumn<QString>("storedDate");
         QTest::addColumn<QString>("storedTime");
-        QTest::newRow("left as proposed") << QString() << "06/03/2021" << "00:02";
-        QTest::newRow("typed by the operator") << "23:50" << "05/03/2021" << "23:50";
+        QTest::newRow("left as proposed") << QString() << "06/03/2021"
+                                          << "00:02";
+        QTest::newRow("typed by the operator") << "23:50"
+                                               << "05/03/2021"
+                                               << "23:50";
     }
     void proposedEntryTakesTheMomentOfTheSave()
     {
@@ -357,8 +402,8 @@ private slots:
         QCOMPARE(AnonymiseYear(program->dir.path("2019.vis")), 1);
         const QByteArray anonymised = program->dir.bytes("2019.vis");
         const QByteArray history = program->dir.bytes("2019.vis.storico");
-        const QString refusal =
-            QStringLiteral("Attenzione: l'anno 2019 è stato anonimizzato: non si possono aggiungere o modificare schede.");
+        const QString refusal = QStringLiteral(
+            "Attenzione: l'anno 2019 è stato anonimizzato: non si possono aggiungere o modificare schede.");
 
         editor = program->showRegister("2019");
         fillValidCard();
@@ -389,23 +434,61 @@ private slots:
         QTest::addColumn<bool>("emptyMessage");
         const QString kept = QStringLiteral("in corso");
         // An archive with no card (missing until the arrow creates it).
-        QTest::newRow("empty, first") << 0 << "" << "cmdPrimo" << "" << kept << true;
-        QTest::newRow("empty, last") << 0 << "" << "cmdUltimo" << "" << kept << true;
-        QTest::newRow("empty, next empties the number") << 0 << "2" << "cmdAvanti" << "" << kept << true;
-        QTest::newRow("empty, previous") << 0 << "" << "cmdIndietro" << "" << kept << true;
-        QTest::newRow("empty, previous on card 1") << 0 << "1" << "cmdIndietro" << "1" << kept << false;
+        QTest::newRow("empty, first") << 0 << ""
+                                      << "cmdPrimo"
+                                      << "" << kept << true;
+        QTest::newRow("empty, last") << 0 << ""
+                                     << "cmdUltimo"
+                                     << "" << kept << true;
+        QTest::newRow("empty, next empties the number") << 0 << "2"
+                                                        << "cmdAvanti"
+                                                        << "" << kept << true;
+        QTest::newRow("empty, previous") << 0 << ""
+                                         << "cmdIndietro"
+                                         << "" << kept << true;
+        QTest::newRow("empty, previous on card 1") << 0 << "1"
+                                                   << "cmdIndietro"
+                                                   << "1" << kept << false;
         // A new card on screen.
-        QTest::newRow("new, first") << 3 << "" << "cmdPrimo" << "1" << "Auto 1" << false;
-        QTest::newRow("new, last") << 3 << "" << "cmdUltimo" << "3" << "Auto 3" << false;
-        QTest::newRow("new, next") << 3 << "" << "cmdAvanti" << "1" << "Auto 1" << false;
-        QTest::newRow("new, previous") << 3 << "" << "cmdIndietro" << "1" << "Auto 1" << false;
+        QTest::newRow("new, first") << 3 << ""
+                                    << "cmdPrimo"
+                                    << "1"
+                                    << "Auto 1" << false;
+        QTest::newRow("new, last") << 3 << ""
+                                   << "cmdUltimo"
+                                   << "3"
+                                   << "Auto 3" << false;
+        QTest::newRow("new, next") << 3 << ""
+                                   << "cmdAvanti"
+                                   << "1"
+                                   << "Auto 1" << false;
+        QTest::newRow("new, previous") << 3 << ""
+                                       << "cmdIndietro"
+                                       << "1"
+                                       << "Auto 1" << false;
         // A stored card on screen.
-        QTest::newRow("card 2, first") << 3 << "2" << "cmdPrimo" << "1" << "Auto 1" << false;
-        QTest::newRow("card 2, last") << 3 << "2" << "cmdUltimo" << "3" << "Auto 3" << false;
-        QTest::newRow("card 2, next") << 3 << " 2 " << "cmdAvanti" << "3" << "Auto 3" << false;
-        QTest::newRow("card 2, previous") << 3 << "2" << "cmdIndietro" << "1" << "Auto 1" << false;
-        QTest::newRow("last card, next does nothing") << 3 << "3" << "cmdAvanti" << "3" << kept << false;
-        QTest::newRow("card 1, previous does nothing") << 3 << "1" << "cmdIndietro" << "1" << kept << false;
+        QTest::newRow("card 2, first") << 3 << "2"
+                                       << "cmdPrimo"
+                                       << "1"
+                                       << "Auto 1" << false;
+        QTest::newRow("card 2, last") << 3 << "2"
+                                      << "cmdUltimo"
+                                      << "3"
+                                      << "Auto 3" << false;
+        QTest::newRow("card 2, next") << 3 << " 2 "
+                                      << "cmdAvanti"
+                                      << "3"
+                                      << "Auto 3" << false;
+        QTest::newRow("card 2, previous") << 3 << "2"
+                                          << "cmdIndietro"
+                                          << "1"
+                                          << "Auto 1" << false;
+        QTest::newRow("last card, next does nothing") << 3 << "3"
+                                                      << "cmdAvanti"
+                                                      << "3" << kept << false;
+        QTest::newRow("card 1, previous does nothing") << 3 << "1"
+                                                       << "cmdIndietro"
+                                                       << "1" << kept << false;
     }
 
     void arrows()
@@ -436,7 +519,8 @@ private slots:
         // The edits are dropped when asked (asked only when a card is shown).
         program->script.answers << QMessageBox::No;
         click(arrow);
-        const bool asked = !program->script.messages.isEmpty() && program->script.messages[0].text == UnsavedChangesText;
+        const bool asked =
+            !program->script.messages.isEmpty() && program->script.messages[0].text == UnsavedChangesText;
         QCOMPARE(asked, expectedVeicolo.startsWith("Auto"));
         if (asked)
             program->script.messages.removeFirst();
@@ -496,7 +580,8 @@ private slots:
         click(action);
         QCOMPARE(program->script.messages.value(0).kind, MessageKind::Question);
         QCOMPARE(program->script.messages.value(0).text,
-                 QStringLiteral("La scheda sullo schermo contiene modifiche non salvate.\n\r\n\rSalvarle prima di continuare?"));
+                 QStringLiteral(
+                     "La scheda sullo schermo contiene modifiche non salvate.\n\r\n\rSalvarle prima di continuare?"));
         const VisitRecord stored = VisitRecord::fromBytes(archive().mid(1366));
         QCOMPARE(stored.Note, answer == QMessageBox::Yes ? QStringLiteral("nota") : QString());
         QCOMPARE(archive().size(), 2 * 1366);
@@ -527,8 +612,7 @@ private slots:
         program->script.answers << QMessageBox::Yes;
         click("btnNuovo");
         QCOMPARE(program->script.messages.size(), 2);
-        QCOMPARE(program->script.messages[1].text,
-                 CheckCardForSave(RecordFromControls(editor, VisitFields))->message);
+        QCOMPARE(program->script.messages[1].text, CheckCardForSave(RecordFromControls(editor, VisitFields))->message);
         QCOMPARE(field("txtVeicolo")->text(), QStringLiteral("Fiat Ducato"));
         QVERIFY(archive().isEmpty());
     }
@@ -536,9 +620,9 @@ private slots:
     void enterAndTabOrders()
     {
         activate();
-        const QStringList enterFromOraEnt = {"txtOperatoreEnt", "txtVeicolo", "txtTarga", "txtConduttore",
-                                             "txtPersone", "txtMerce", "txtFoglio", "txtTessere", "txtLuogo",
-                                             "txtTelCel", "txtNote", "txtDataUsc"};
+        const QStringList enterFromOraEnt = {"txtOperatoreEnt", "txtVeicolo", "txtTarga",  "txtConduttore",
+                                             "txtPersone",      "txtMerce",   "txtFoglio", "txtTessere",
+                                             "txtLuogo",        "txtTelCel",  "txtNote",   "txtDataUsc"};
         field("txtOraEnt")->setFocus();
         for (const QString &next : enterFromOraEnt) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -551,9 +635,10 @@ private slots:
         }
         QCOMPARE(program->script.messages.size(), 0);
 
-        const QStringList tabOrder = FieldNames() + QStringList{"btnNuovo", "btnSalva", "btnTrova", "btnNonUsciti", "btnEntratiOggi",
-                                                                "btnUscitiOggi", "btnStampa", "btnExcel", "btnTargheSegnalate",
-                                                                "btnStorico", "btnGuida", "btnEsci"};
+        const QStringList tabOrder =
+            FieldNames() + QStringList{"btnNuovo",           "btnSalva",      "btnTrova",  "btnNonUsciti",
+                                       "btnEntratiOggi",     "btnUscitiOggi", "btnStampa", "btnExcel",
+                                       "btnTargheSegnalate", "btnStorico",    "btnGuida",  "btnEsci"};
         field("txtDataEnt")->setFocus();
         for (const QString &next : tabOrder.mid(1)) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -632,8 +717,8 @@ private slots:
     void readOnlyArchiveIsConsulted()
     {
         program->dir.write("2021.vis", Card(1) + Card(2));
-        QVERIFY(QFile::setPermissions(program->dir.path("2021.vis"), QFileDevice::ReadOwner | QFileDevice::ReadGroup
-                                                                 | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(program->dir.path("2021.vis"),
+                                      QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         AsOrdinaryUser user;
         click("cmdUltimo");
         QCOMPARE(position(), QStringLiteral("2"));
@@ -663,7 +748,10 @@ private slots:
         } seen;
         struct PaintCounter : QObject {
             int *paints;
-            explicit PaintCounter(int *p) : paints(p) {}
+            explicit PaintCounter(int *p)
+                : paints(p)
+            {
+            }
             bool eventFilter(QObject *, QEvent *event) override
             {
                 if (event->type() == QEvent::Paint)
@@ -703,11 +791,12 @@ private slots:
         click("btnSalva");
         QCOMPARE(program->script.messages.size(), 2);
         QCOMPARE(program->script.messages[0].kind, MessageKind::Warning);
-        QCOMPARE(program->script.messages[0].text,
-                 QStringLiteral("Attenzione: l'archivio \"2021.vis\" terminava con 700 byte che non formano una scheda "
-                                "intera (un salvataggio interrotto o una copia danneggiata).\r\n\r\nQuei byte sono stati "
-                                "conservati nel file \"2021.vis.coda_20210305_074530\", accanto all'archivio, e la "
-                                "scheda è stata salvata dopo l'ultima scheda intera."));
+        QCOMPARE(
+            program->script.messages[0].text,
+            QStringLiteral("Attenzione: l'archivio \"2021.vis\" terminava con 700 byte che non formano una scheda "
+                           "intera (un salvataggio interrotto o una copia danneggiata).\r\n\r\nQuei byte sono stati "
+                           "conservati nel file \"2021.vis.coda_20210305_074530\", accanto all'archivio, e la "
+                           "scheda è stata salvata dopo l'ultima scheda intera."));
         QCOMPARE(program->script.messages[1].text, Inserted);
         QCOMPARE(position(), QStringLiteral("3"));
         QCOMPARE(program->dir.bytes("2021.vis.coda_20210305_074530"), tail);
@@ -741,8 +830,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("other");
-        QTest::newRow("entry date") << "txtDataEnt" << "txtDataUsc";
-        QTest::newRow("exit date") << "txtDataUsc" << "txtDataEnt";
+        QTest::newRow("entry date") << "txtDataEnt"
+                                    << "txtDataUsc";
+        QTest::newRow("exit date") << "txtDataUsc"
+                                   << "txtDataEnt";
     }
 
     void dateFieldsOpenThePicker()
@@ -791,10 +882,18 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("entry date") << "impDataEnt" << "txtDataEnt" << "05/03/2021";
-        QTest::newRow("entry time") << "impOraEnt" << "txtOraEnt" << "07:45";
-        QTest::newRow("exit date") << "impDataUsc" << "txtDataUsc" << "05/03/2021";
-        QTest::newRow("exit time") << "impOraUscita" << "txtOraUsc" << "07:45";
+        QTest::newRow("entry date") << "impDataEnt"
+                                    << "txtDataEnt"
+                                    << "05/03/2021";
+        QTest::newRow("entry time") << "impOraEnt"
+                                    << "txtOraEnt"
+                                    << "07:45";
+        QTest::newRow("exit date") << "impDataUsc"
+                                   << "txtDataUsc"
+                                   << "05/03/2021";
+        QTest::newRow("exit time") << "impOraUscita"
+                                   << "txtOraUsc"
+                                   << "07:45";
     }
 
     void importButtonsWriteNow()

@@ -93,8 +93,8 @@ private slots:
     {
         ReportLayout layout = VisitCardLayout();
         QCOMPARE(layout.orientation(), QPageLayout::Portrait);
-        for (const char *name : {"titArcataSup", "txtDataEnt_A", "txtOperatoreUsc_A", "txtDataEnt_B", "txtOperatoreUsc_B",
-                                 "txtCalce"})
+        for (const char *name :
+             {"titArcataSup", "txtDataEnt_A", "txtOperatoreUsc_A", "txtDataEnt_B", "txtOperatoreUsc_B", "txtCalce"})
             QVERIFY2(layout.setText(name, "x"), name);
         QCOMPARE(layout.text("txtCalce"), QStringLiteral("x"));
     }

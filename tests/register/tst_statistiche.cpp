@@ -49,8 +49,9 @@ QByteArray year2021()
     QByteArray bytes;
     for (int m = 1; m <= 12; ++m) {
         for (int i = 0; i < m + 2; ++i)
-            bytes += card(QStringLiteral("%1/%2/2021").arg(i + 1, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')),
-                          m == 12 && i == 0 ? QStringLiteral("03/01/2022") : QString());
+            bytes +=
+                card(QStringLiteral("%1/%2/2021").arg(i + 1, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')),
+                     m == 12 && i == 0 ? QStringLiteral("03/01/2022") : QString());
     }
     return bytes + card("31/12/2020", "02/01/2021") + card("1/5/2021");
 }
@@ -65,9 +66,8 @@ struct ColourSpread {
 QList<ColourSpread> spreadOfMonthColours(QWidget *chart)
 {
     const QImage image = chart->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const QRectF plot = LayOutChart(QRectF(QPointF(0, 0), QSizeF(chart->size())),
-                                    static_cast<ChartView *>(chart)->chart())
-                            .plot;
+    const QRectF plot =
+        LayOutChart(QRectF(QPointF(0, 0), QSizeF(chart->size())), static_cast<ChartView *>(chart)->chart()).plot;
     const qreal ratio = image.devicePixelRatio();
     QList<ColourSpread> spread(12);
     for (int y = int(plot.top() * ratio); y < int(plot.bottom() * ratio); ++y) {
@@ -123,7 +123,10 @@ class TestStatistiche : public QObject
         return texts;
     }
 
-    bool chartShown() { return control(stats(), "panContainer")->isVisible() && !control(stats(), "panAvvio")->isVisible(); }
+    bool chartShown()
+    {
+        return control(stats(), "panContainer")->isVisible() && !control(stats(), "panAvvio")->isVisible();
+    }
 
 private slots:
     void initTestCase() { SetUpItalian(*qApp); }
@@ -150,7 +153,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), year());
         QVERIFY(control(stats(), "panAvvio")->isVisible());
         QVERIFY(!control(stats(), "panContainer")->isVisible());
-        QCOMPARE(control<QLabel>(stats(), "panInfo")->text(), QStringLiteral("Grafico statistico dei transiti mensili."));
+        QCOMPARE(control<QLabel>(stats(), "panInfo")->text(),
+                 QStringLiteral("Grafico statistico dei transiti mensili."));
     }
 
     void apriCountsTheYear()
@@ -309,7 +313,8 @@ private slots:
         click("btnStampa");
         QCOMPARE(seen, proposed);
         QCOMPARE(program->script.messages.first().kind, MessageKind::Question);
-        QCOMPARE(program->script.messages.first().text, QStringLiteral("Si vuole stampare il presente grafico statistico?"));
+        QCOMPARE(program->script.messages.first().text,
+                 QStringLiteral("Si vuole stampare il presente grafico statistico?"));
         QCOMPARE(program->script.messages.size(), capped ? 2 : 1);
         if (capped)
             QVERIFY(program->script.messages[1].text.contains(QString::number(MaxChartCopies)));
@@ -318,11 +323,11 @@ private slots:
         const QStringList size = PdfInfoValue(pdf, "Page size").split(' ');
         QVERIFY2(size.size() > 3 && size[0].toDouble() > size[2].toDouble(), qPrintable(size.join(' ')));
         const QString text = PdfText(pdf);
-        for (const QString &expected : {QStringLiteral("Statistiche mensili ingressi e uscite veicoli"),
-                                        QStringLiteral("Le statistiche si basano sui transiti effettivamente "
-                                                       "registrati per tutti i veicoli."),
-                                        QStringLiteral("Numero transiti veicoli:"), QStringLiteral("Settembre"),
-                                        QStringLiteral("14")})
+        for (const QString &expected :
+             {QStringLiteral("Statistiche mensili ingressi e uscite veicoli"),
+              QStringLiteral("Le statistiche si basano sui transiti effettivamente "
+                             "registrati per tutti i veicoli."),
+              QStringLiteral("Numero transiti veicoli:"), QStringLiteral("Settembre"), QStringLiteral("14")})
             QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
     }
 

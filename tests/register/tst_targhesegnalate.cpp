@@ -27,9 +27,9 @@ class TestTargheSegnalate : public QObject
         auto *grid = control<QTableView>(dialog, "grdTarghe");
         QStringList plates;
         for (int row = 0; row < grid->model()->rowCount(); ++row)
-            plates << grid->model()->index(row, 0).data().toString() + QLatin1Char('|') +
-                    grid->model()->index(row, 1).data().toString() + QLatin1Char('|') +
-                    grid->model()->index(row, 2).data().toString();
+            plates << grid->model()->index(row, 0).data().toString() + QLatin1Char('|')
+                    + grid->model()->index(row, 1).data().toString() + QLatin1Char('|')
+                    + grid->model()->index(row, 2).data().toString();
         return plates;
     }
 
@@ -62,7 +62,7 @@ private slots:
             QCOMPARE(dialog->windowTitle(), QStringLiteral(" Targhe segnalate"));
             QCOMPARE(QAccessible::queryAccessibleInterface(control(dialog, "txtTarga"))->text(QAccessible::Name),
                      QStringLiteral("Targa:"));
-            QCOMPARE(platesShown(dialog), QStringList {"XY999|Furto|01/01/2021"});
+            QCOMPARE(platesShown(dialog), QStringList{"XY999|Furto|01/01/2021"});
 
             QTest::mouseClick(control(dialog, "btnAggiungi"), Qt::LeftButton);
             QCOMPARE(program->script.lastMessage(), QStringLiteral("Attenzione: immettere la targa da segnalare."));
@@ -71,8 +71,9 @@ private slots:
             QTest::keyClicks(control(dialog, "txtTarga"), "ab12o");
             QTest::keyClicks(control(dialog, "txtMotivo"), "Accesso vietato");
             QTest::mouseClick(control(dialog, "btnAggiungi"), Qt::LeftButton);
-            QCOMPARE(platesShown(dialog), (QStringList {"XY999|Furto|01/01/2021", "ZZ111|Altra postazione|04/03/2021",
-                                                        "AB12O|Accesso vietato|05/03/2021"}));
+            QCOMPARE(platesShown(dialog),
+                     (QStringList{"XY999|Furto|01/01/2021", "ZZ111|Altra postazione|04/03/2021",
+                                  "AB12O|Accesso vietato|05/03/2021"}));
             QCOMPARE(control<QLineEdit>(dialog, "txtTarga")->text(), QString());
 
             auto *grid = control<QTableView>(dialog, "grdTarghe");
@@ -110,8 +111,9 @@ private slots:
         control(editor, "txtConduttore")->setFocus();
         QCOMPARE(program->script.messages.size(), 2);
         QCOMPARE(program->script.messages[0].kind, MessageKind::Warning);
-        QCOMPARE(program->script.messages[0].text,
-                 QStringLiteral("Attenzione: la targa AB120 è tra le targhe segnalate.\n\r\n\rMotivo: Accesso vietato"));
+        QCOMPARE(
+            program->script.messages[0].text,
+            QStringLiteral("Attenzione: la targa AB120 è tra le targhe segnalate.\n\r\n\rMotivo: Accesso vietato"));
         QCOMPARE(program->script.messages[1].kind, MessageKind::Question);
 
         control<QLineEdit>(editor, "txtVeicolo")->setText("Fiat Panda");

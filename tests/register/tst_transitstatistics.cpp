@@ -62,7 +62,9 @@ private slots:
         QTest::newRow("leading blanks") << entryField("  05/04/2021") << 0; // cut to ten: "  05/04/20"
         QTest::newRow("leading tab") << entryField("\t5/04/2021") << 0;
         // A length byte over the capacity reads as the capacity.
-        QTest::newRow("damaged length") << QByteArray("\xff" "07/06/2021xxxx") << 6;
+        QTest::newRow("damaged length") << QByteArray("\xff"
+                                                      "07/06/2021xxxx")
+                                        << 6;
         QTest::newRow("letters beside") << entryField("xx/06/2021") << 6;
     }
     void oneCardCountsInItsEntryMonth()
@@ -82,8 +84,9 @@ private slots:
         TempProgramFolder dir;
         // A card entered in December and left in January counts once, in
         // December; exit dates are never counted.
-        dir.write("2021.vis", card("15/01/2021") + card("20/01/2021", "20/01/2021") + card("03/02/2021")
-                                  + card("31/12/2021", "02/01/2022") + card("10/05/2020", "10/05/2021"));
+        dir.write("2021.vis",
+                  card("15/01/2021") + card("20/01/2021", "20/01/2021") + card("03/02/2021")
+                      + card("31/12/2021", "02/01/2022") + card("10/05/2020", "10/05/2021"));
         const Counts expected{2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
         QCOMPARE(CountMonthlyTransits(dir.path("2021.vis"), "2021"), expected);
         // The year is compared trimmed, as the window passes it.

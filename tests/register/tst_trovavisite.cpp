@@ -33,8 +33,8 @@ VisitRecord Card(const QString &vehicle, const QString &plate, const QString &in
 
 QByteArray Archive()
 {
-    return Card("Iveco Daily", "AA111AA", "10/12/2026", {}).toBytes()        // 1
-        + Card("Fiat Ducato", "BB222BB", "09/12/2026", "10/12/2026").toBytes() // 2
+    return Card("Iveco Daily", "AA111AA", "10/12/2026", {}).toBytes()           // 1
+        + Card("Fiat Ducato", "BB222BB", "09/12/2026", "10/12/2026").toBytes()  // 2
         + Card("Ford Transit", "CC333CC", "01/05/2026", "01/05/2026").toBytes() // 3
         + Card("Fiat Ducato", "BB222BB", "09/12/2026", "10/12/2026").toBytes(); // 4, the same line as 2
 }
@@ -82,7 +82,8 @@ private slots:
             QVERIFY(control(dialog, "panContainer")->isVisible());
             QVERIFY(!control(dialog, "panAvvio")->isVisible());
             QCOMPARE(LinesOf(control<QListView>(dialog, "lstRecords")).size(), 4);
-            QCOMPARE(control<QLabel>(dialog, "lblTrovate")->text(), QStringLiteral("Il presente riepilogo contiene 4 schede."));
+            QCOMPARE(control<QLabel>(dialog, "lblTrovate")->text(),
+                     QStringLiteral("Il presente riepilogo contiene 4 schede."));
             QCOMPARE(control<QLabel>(dialog, "lblConta")->text(), QStringLiteral("0"));
             QCOMPARE(QApplication::focusWidget(), control(dialog, "txtTrova"));
         });
@@ -111,7 +112,8 @@ private slots:
         PrintedPdf pdf(program->script, program->dir.path("ricerca.pdf"));
         search({{"Targa", "ZZ"}}, [](QDialog *dialog) {
             QVERIFY(control(dialog, "panContainer")->isVisible());
-            QCOMPARE(control<QLabel>(dialog, "lblTrovate")->text(), QStringLiteral("Il presente riepilogo contiene 0 schede."));
+            QCOMPARE(control<QLabel>(dialog, "lblTrovate")->text(),
+                     QStringLiteral("Il presente riepilogo contiene 0 schede."));
             QTest::mouseClick(control(dialog, "btnStampa"), Qt::LeftButton);
         });
         QVERIFY(pdf.text().contains("Riepilogo ingressi e uscite veicoli"));
@@ -148,8 +150,9 @@ private slots:
             visited << focused->objectName();
             QTest::keyClick(focused, Qt::Key_Return);
         }
-        QCOMPARE(visited, (QStringList{"txtDataEnt", "txtDataUsc", "txtVeicolo", "txtTarga", "txtConduttore",
-                                       "txtFoglio", "txtPersone", "txtMerce", "txtLuogo", "txtNote"}));
+        QCOMPARE(visited,
+                 (QStringList{"txtDataEnt", "txtDataUsc", "txtVeicolo", "txtTarga", "txtConduttore", "txtFoglio",
+                              "txtPersone", "txtMerce", "txtLuogo", "txtNote"}));
         QCOMPARE(QApplication::focusWidget(), control(&window, "txtDataEnt"));
     }
 
@@ -158,10 +161,12 @@ private slots:
     // written into.
     void pickHandsTheCardToTheCallback()
     {
-        program->dir.write("2025.vis", Card("Ford Transit", "CC333CC", "01/05/2025", {}).toBytes()
-                                           + Card("Iveco Daily", "AA111AA", "02/05/2025", {}).toBytes());
+        program->dir.write("2025.vis",
+                           Card("Ford Transit", "CC333CC", "01/05/2025", {}).toBytes()
+                               + Card("Iveco Daily", "AA111AA", "02/05/2025", {}).toBytes());
         QList<int> chosen;
-        TfrmTrovaVisite window(editor, YearArchive::At(program->dir.path("2025.vis")), [&](int card) { chosen << card; });
+        TfrmTrovaVisite window(editor, YearArchive::At(program->dir.path("2025.vis")),
+                               [&](int card) { chosen << card; });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::mouseClick(control(&window, "btnCerca"), Qt::LeftButton);

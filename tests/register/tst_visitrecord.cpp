@@ -38,9 +38,22 @@ private slots:
         put(bytes, 1309, 5, "09:10");
         put(bytes, 1315, 50, "Neri \xE8");
         const VisitRecord card = VisitRecord::fromBytes(bytes);
-        const QStringList expected = {"05/03/2021", "07:45", "Rossi", "Fiat Ducato", "AB123CD", "Bianchi",
-                                      "Verdi", "Pallet", "F-12", "T1 T2", "Magazzino", "333 1234567",
-                                      "Documento lasciato in portineria", "05/03/2021", "09:10", "Neri è"};
+        const QStringList expected = {"05/03/2021",
+                                      "07:45",
+                                      "Rossi",
+                                      "Fiat Ducato",
+                                      "AB123CD",
+                                      "Bianchi",
+                                      "Verdi",
+                                      "Pallet",
+                                      "F-12",
+                                      "T1 T2",
+                                      "Magazzino",
+                                      "333 1234567",
+                                      "Documento lasciato in portineria",
+                                      "05/03/2021",
+                                      "09:10",
+                                      "Neri è"};
         for (int i = 0; i < 16; ++i)
             QCOMPARE(card.*(VisitFields[i].member), expected[i]);
         // Written back, the card is byte for byte the hand-made one.
@@ -56,7 +69,10 @@ private slots:
         card.Targa = "ZZ999ZZ";
         const QByteArray bytes = card.toBytes();
         QCOMPARE(bytes.size(), 1366);
-        QCOMPARE(bytes.mid(11, 6), QByteArray("\x04" "8.30\0", 6));
+        QCOMPARE(bytes.mid(11, 6),
+                 QByteArray("\x04"
+                            "8.30\0",
+                            6));
         for (int i = 5; i < 16; ++i)
             QCOMPARE(int(bytes[VisitFields[i].offset]), 0);
     }

@@ -17,7 +17,8 @@ const QDate Today(2026, 12, 13);
 VisitRecord card(int month, int i)
 {
     VisitRecord c;
-    c.DataEnt = QStringLiteral("%1/%2/2024").arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
+    c.DataEnt =
+        QStringLiteral("%1/%2/2024").arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
     c.OraEnt = QStringLiteral("08:00");
     c.OperatoreEnt = QStringLiteral("BIANCHI");
     c.Veicolo = QStringLiteral("FURGONE");
@@ -45,8 +46,8 @@ QString yearWithCards(const TempProgramFolder &dir)
     return path;
 }
 
-const QList<QByteArray> PersonalValues = {"PL0", "ROSSINI", "VERDONE", "TESSERA77", "3331234567", "NOTAPRIVATA",
-                                          "CAMBIATA1"};
+const QList<QByteArray> PersonalValues = {"PL0",        "ROSSINI",     "VERDONE",  "TESSERA77",
+                                          "3331234567", "NOTAPRIVATA", "CAMBIATA1"};
 
 const QString KeptTail = QStringLiteral("2024.vis.coda_20240305_074530");
 
@@ -129,7 +130,7 @@ private slots:
         QCOMPARE(entries[0].cardNumber, 0);
         QCOMPARE(entries[0].changes[0].after, QStringLiteral("600"));
         QCOMPARE(entries[0].changes[1].after, oldLastHash);
-        QCOMPARE(entries.last().changes, (QList<HistoryChange> {{"Targa", "", ""}}));
+        QCOMPARE(entries.last().changes, (QList<HistoryChange>{{"Targa", "", ""}}));
         QVERIFY(!QDir(dir.folder()).entryList({"*.anonimizzazione", "*.prima"}).size());
     }
 
@@ -279,9 +280,11 @@ private slots:
         QTest::addColumn<QString>("refusal");
         QTest::newRow("this year") << 2026 << 0 << "L'anno 2026 non è ancora concluso.";
         QTest::newRow("ended, no limit") << 2025 << 0 << "";
-        QTest::newRow("ended, still kept") << 2025 << 12 << "I dati personali dell'anno 2025 vanno conservati fino al 31/12/2026.";
+        QTest::newRow("ended, still kept")
+            << 2025 << 12 << "I dati personali dell'anno 2025 vanno conservati fino al 31/12/2026.";
         QTest::newRow("ended, period passed") << 2024 << 23 << "";
-        QTest::newRow("period ends today") << 2024 << 24 << "I dati personali dell'anno 2024 vanno conservati fino al 31/12/2026.";
+        QTest::newRow("period ends today")
+            << 2024 << 24 << "I dati personali dell'anno 2024 vanno conservati fino al 31/12/2026.";
     }
     void onlyEndedYearsPastTheirPeriod()
     {

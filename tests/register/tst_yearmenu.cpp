@@ -56,10 +56,7 @@ class TestYearMenu : public QObject
     void apri() { QTest::mouseClick(control<QPushButton>(menu(), "btnApriFatture"), Qt::LeftButton); }
 
 private slots:
-    void initTestCase()
-    {
-        SetUpItalian(*qApp);
-    }
+    void initTestCase() { SetUpItalian(*qApp); }
 
     void init()
     {
@@ -106,9 +103,10 @@ private slots:
             readRows();
         };
         QTest::mouseClick(control<QPushButton>(menu(), "btnDatiPersonali"), Qt::LeftButton);
-        QCOMPARE(rows, (QStringList {"2019|1|Anonimizzati il 05/03/2021",
-                                     "2020|1|Presenti: I dati personali dell'anno 2020 vanno conservati fino al 31/12/2021.",
-                                     "2021|1|Presenti: L'anno 2021 non è ancora concluso."}));
+        QCOMPARE(rows,
+                 (QStringList{"2019|1|Anonimizzati il 05/03/2021",
+                              "2020|1|Presenti: I dati personali dell'anno 2020 vanno conservati fino al 31/12/2021.",
+                              "2021|1|Presenti: L'anno 2021 non è ancora concluso."}));
         const QList<ShownMessage> &shown = program->script.messages;
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown[0].text, "Attenzione: I dati personali dell'anno 2020 vanno conservati fino al 31/12/2021.");
@@ -281,9 +279,10 @@ private slots:
         if (asked) {
             QCOMPARE(program->script.messages.size(), 1);
             QCOMPARE(program->script.messages[0].kind, MessageKind::Question);
-            QCOMPARE(program->script.lastMessage(), QStringLiteral("L'anno %1 non è tra quelli attesi.\n\r\n\r"
-                                                                   "Aprire comunque il registro?")
-                                                        .arg(typed));
+            QCOMPARE(program->script.lastMessage(),
+                     QStringLiteral("L'anno %1 non è tra quelli attesi.\n\r\n\r"
+                                    "Aprire comunque il registro?")
+                         .arg(typed));
         } else {
             QVERIFY(program->script.messages.isEmpty());
         }

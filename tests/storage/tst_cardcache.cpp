@@ -61,7 +61,10 @@ public:
     }
     HandleLock(const HandleLock &) = delete;
     HandleLock &operator=(const HandleLock &) = delete;
-    bool held() const { return m_held; }
+    bool held() const
+    {
+        return m_held;
+    }
 
 private:
 #ifdef Q_OS_WIN
@@ -69,7 +72,8 @@ private:
 #else
     bool set(short type, int command)
     {
-        struct flock lock {};
+        struct flock lock {
+        };
         lock.l_type = type;
         lock.l_whence = SEEK_SET;
         return fcntl(m_handle, command, &lock) == 0;
@@ -183,20 +187,11 @@ void Apply(Change change, const QString &archive)
     changed.DataUsc = QString();
     changed.Note = QStringLiteral("cambiata");
     switch (change) {
-    case Change::Nothing:
-        break;
-    case Change::AppendedWithHistory:
-        WriteCardWithHistory(archive, VisitRecord::Size, 0, Card(100).toBytes());
-        break;
-    case Change::RewrittenWithHistory:
-        WriteCardWithHistory(archive, VisitRecord::Size, 4, changed.toBytes());
-        break;
-    case Change::AppendedWithout:
-        CardFile::Append(archive, Card(101).toBytes());
-        break;
-    case Change::RewrittenWithout:
-        CardFile::Rewrite(archive, 4, changed.toBytes());
-        break;
+    case Change::Nothing: break;
+    case Change::AppendedWithHistory: WriteCardWithHistory(archive, VisitRecord::Size, 0, Card(100).toBytes()); break;
+    case Change::RewrittenWithHistory: WriteCardWithHistory(archive, VisitRecord::Size, 4, changed.toBytes()); break;
+    case Change::AppendedWithout: CardFile::Append(archive, Card(101).toBytes()); break;
+    case Change::RewrittenWithout: CardFile::Rewrite(archive, 4, changed.toBytes()); break;
     case Change::RewrittenWithoutThenWith:
         CardFile::Rewrite(archive, 4, changed.toBytes());
         WriteCardWithHistory(archive, VisitRecord::Size, 9, Card(3).toBytes());
@@ -447,7 +442,8 @@ private slots:
             CardCache::Save();
             const QStringList files = cacheFolder.entryList(QDir::Files);
             QCOMPARE(files.size(), 2);
-            QFile foreign(cacheFolder.filePath(files.first() == QFileInfo(saved).fileName() ? files.last() : files.first()));
+            QFile foreign(
+                cacheFolder.filePath(files.first() == QFileInfo(saved).fileName() ? files.last() : files.first()));
             QVERIFY(foreign.open(QIODevice::ReadOnly));
             bytes = foreign.readAll();
         } else {
@@ -474,10 +470,12 @@ private slots:
         WriteArchive(archive, 20);
         const QString worker = QCoreApplication::applicationDirPath() + QStringLiteral("/append_worker");
         QProcess withHistory, without;
-        withHistory.start(worker, {archive, QStringLiteral("gate"), QStringLiteral("A"), QStringLiteral("300"),
-                                   QStringLiteral("history")});
-        without.start(worker, {archive, QStringLiteral("gate"), QStringLiteral("B"), QStringLiteral("100"),
-                               QStringLiteral("plain")});
+        withHistory.start(
+            worker,
+            {archive, QStringLiteral("gate"), QStringLiteral("A"), QStringLiteral("300"), QStringLiteral("history")});
+        without.start(
+            worker,
+            {archive, QStringLiteral("gate"), QStringLiteral("B"), QStringLiteral("100"), QStringLiteral("plain")});
         QVERIFY(withHistory.waitForStarted() && without.waitForStarted());
 
         QFile lockHandle(archive);

@@ -14,8 +14,7 @@
 #include <QTest>
 
 namespace {
-template <class Record>
-Record Card(const QString &plate)
+template <class Record> Record Card(const QString &plate)
 {
     Record card;
     card.Veicolo = QStringLiteral("  Furgone ");
@@ -23,21 +22,17 @@ Record Card(const QString &plate)
     return card;
 }
 
-template <class Record>
-QString PathIn(const TempProgramFolder &dir);
-template <>
-QString PathIn<VisitRecord>(const TempProgramFolder &dir)
+template <class Record> QString PathIn(const TempProgramFolder &dir);
+template <> QString PathIn<VisitRecord>(const TempProgramFolder &dir)
 {
     return dir.path("2021.vis");
 }
-template <>
-QString PathIn<VehicleRecord>(const TempProgramFolder &dir)
+template <> QString PathIn<VehicleRecord>(const TempProgramFolder &dir)
 {
     return dir.path(FleetArchive::FileName);
 }
 
-template <class Record>
-struct Editor {
+template <class Record> struct Editor {
     TempProgramFolder dir;
     CardEditorModel<Record> model;
     int asked = 0;
@@ -53,8 +48,7 @@ struct Editor {
     }
 };
 
-template <class Record>
-void NewCardsAppendThenRewriteInPlace()
+template <class Record> void NewCardsAppendThenRewriteInPlace()
 {
     Editor<Record> e;
     QCOMPARE(e.model.CardNumber(), std::nullopt);
@@ -81,8 +75,7 @@ void NewCardsAppendThenRewriteInPlace()
 
 // Another workstation rewrites the card between load and save: the operator
 // is asked; No loads the card as it is now, Yes writes over it.
-template <class Record>
-void ChangedElsewhereAsksFirst(bool overwrite)
+template <class Record> void ChangedElsewhereAsksFirst(bool overwrite)
 {
     Editor<Record> e;
     e.model.Archive().Append(Card<Record>("AA"));
@@ -102,8 +95,7 @@ void ChangedElsewhereAsksFirst(bool overwrite)
 }
 
 // A failed read or write leaves the editor as it was.
-template <class Record>
-void FailuresLeaveTheEditorAsItWas()
+template <class Record> void FailuresLeaveTheEditorAsItWas()
 {
     Editor<Record> e;
     e.model.Archive().Append(Card<Record>("AA"));
@@ -121,8 +113,7 @@ void FailuresLeaveTheEditorAsItWas()
 
 // The arrows count the archive as it is now and forget the card number
 // before reading, so a failed read leaves a new card.
-template <class Record>
-void ArrowsStepThroughTheArchive()
+template <class Record> void ArrowsStepThroughTheArchive()
 {
     Editor<Record> e;
     for (const char *plate : {"A1", "A2", "A3"})

@@ -19,14 +19,20 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("less");
-        QTest::newRow("small letter as capital") << "abc" << "ABD" << true;
-        QTest::newRow("same letters, either case") << "ABC" << "abc" << false;
-        QTest::newRow("a-z before a bracket (A-Z < [)") << "a" << "[" << true;
-        QTest::newRow("underscore after capitals, lowered letters with them") << "_" << "z" << false;
-        QTest::newRow("prefix first") << "Fiat" << "Fiat Ducato" << true;
+        QTest::newRow("small letter as capital") << "abc"
+                                                 << "ABD" << true;
+        QTest::newRow("same letters, either case") << "ABC"
+                                                   << "abc" << false;
+        QTest::newRow("a-z before a bracket (A-Z < [)") << "a"
+                                                        << "[" << true;
+        QTest::newRow("underscore after capitals, lowered letters with them") << "_"
+                                                                              << "z" << false;
+        QTest::newRow("prefix first") << "Fiat"
+                                      << "Fiat Ducato" << true;
         QTest::newRow("accented letter by its code") << QString::fromUtf8("è") << "z" << false;
         QTest::newRow("accented capital before small") << QString::fromUtf8("É") << QString::fromUtf8("è") << true;
-        QTest::newRow("space before letters") << "Fiat Panda" << "FiatA" << true;
+        QTest::newRow("space before letters") << "Fiat Panda"
+                                              << "FiatA" << true;
     }
     void sortOrder()
     {
@@ -58,8 +64,8 @@ private slots:
             << QStringList{"rossi", "rossi", "rossi"} << QList<int>{-1, 1, 3} << QList<int>{1, 3, 1};
         QTest::newRow("changed text starts again at row 0")
             << QStringList{"rossi", "fiat"} << QList<int>{-1, 1} << QList<int>{1, 0};
-        QTest::newRow("only match stays selected") << QStringList{"verdi", "verdi"} << QList<int>{-1, 2}
-                                                   << QList<int>{2, 2};
+        QTest::newRow("only match stays selected")
+            << QStringList{"verdi", "verdi"} << QList<int>{-1, 2} << QList<int>{2, 2};
         QTest::newRow("no match") << QStringList{"bianchi"} << QList<int>{2} << QList<int>{-1};
         QTest::newRow("accented capital is not its small letter")
             << QStringList{QString::fromUtf8("è")} << QList<int>{-1} << QList<int>{-1};
@@ -71,12 +77,12 @@ private slots:
         QFETCH(QStringList, typed);
         QFETCH(QList<int>, selectedBefore);
         QFETCH(QList<int>, found);
-        const QStringList lines = {"Fiat  Conducente: Verdo", "Iveco  Conducente: ROSSI", QString::fromUtf8("Ford  Conducente: Verdi È"),
-                                   "Opel  Conducente: Rossi Mario"};
+        const QStringList lines = {"Fiat  Conducente: Verdo", "Iveco  Conducente: ROSSI",
+                                   QString::fromUtf8("Ford  Conducente: Verdi È"), "Opel  Conducente: Rossi Mario"};
         QString last;
         for (int i = 0; i < typed.size(); ++i) {
-            const int row = FindInListRow(int(lines.size()), [&](int r) { return lines.at(r); }, typed.at(i), last,
-                                          selectedBefore.at(i));
+            const int row = FindInListRow(
+                int(lines.size()), [&](int r) { return lines.at(r); }, typed.at(i), last, selectedBefore.at(i));
             QCOMPARE(row, found.at(i));
             last = LowerAZ(typed.at(i));
         }

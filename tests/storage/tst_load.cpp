@@ -19,8 +19,7 @@ class TestLoad : public QObject
 {
     Q_OBJECT
 
-    template <class Record, std::size_t N>
-    void check(int recordSize, const std::array<FieldSpec<Record>, N> &fields)
+    template <class Record, std::size_t N> void check(int recordSize, const std::array<FieldSpec<Record>, N> &fields)
     {
         TempProgramFolder dir;
         const QString path = dir.path(QStringLiteral("shared.archive"));
@@ -33,11 +32,13 @@ class TestLoad : public QObject
         const QString size = QString::number(recordSize);
         for (int w = 0; w < Appenders; ++w) {
             appenders.push_back(std::make_unique<QProcess>());
-            appenders.back()->start(worker, {path, size, "append", QStringLiteral("A%1").arg(w), QString::number(Cards)});
+            appenders.back()->start(worker,
+                                    {path, size, "append", QStringLiteral("A%1").arg(w), QString::number(Cards)});
         }
         for (int w = 0; w < Rewriters; ++w) {
             rewriters.push_back(std::make_unique<QProcess>());
-            rewriters.back()->start(worker, {path, size, "rewrite", QStringLiteral("R%1").arg(w), QString::number(Rewrites)});
+            rewriters.back()->start(worker,
+                                    {path, size, "rewrite", QStringLiteral("R%1").arg(w), QString::number(Rewrites)});
         }
         // The number each save reported for each card.
         QHash<QString, int> reported;
@@ -67,7 +68,8 @@ class TestLoad : public QObject
             const QString id = FieldText(record, targa);
             const QString mark = FieldText(record, note);
             if (seen.contains(id) || reported.value(id) != index + 1)
-                fault = QStringLiteral("card %1 holds %2, reported as %3").arg(index + 1).arg(id).arg(reported.value(id));
+                fault =
+                    QStringLiteral("card %1 holds %2, reported as %3").arg(index + 1).arg(id).arg(reported.value(id));
             else if (!mark.isEmpty() && !mark.endsWith(QLatin1Char('@') + QString::number(index + 1)))
                 fault = QStringLiteral("card %1 got the rewrite %2").arg(index + 1).arg(mark);
             seen.insert(id);

@@ -32,10 +32,11 @@ class TestRecordFile : public QObject
         QCOMPARE(CardFile::Count(archive, R), 2);
         QCOMPARE(CardFile::Read(archive, R, 2), rec('b'));
         QByteArray seen;
-        QCOMPARE(ScanArchive(archive, R, [&](int, const char *record) {
-                     seen += QByteArray(record, R);
-                     return true;
-                 }),
+        QCOMPARE(ScanArchive(archive, R,
+                             [&](int, const char *record) {
+                                 seen += QByteArray(record, R);
+                                 return true;
+                             }),
                  2);
         QCOMPARE(seen, rec('a') + rec('b'));
         QCOMPARE(CardFile::Count(missing, R), 0);
@@ -176,14 +177,16 @@ private slots:
         TempProgramFolder dir;
         dir.write("a.vis", rec('a') + rec('b'));
         QFile::setPermissions(dir.path("a.vis"), QFileDevice::ReadOwner | QFileDevice::ReadOther);
-        QFile::setPermissions(dir.folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                                | QFileDevice::ExeOther);
+        QFile::setPermissions(dir.folder(),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                  | QFileDevice::ExeOther);
         {
             AsOrdinaryUser user;
             checkConsultedWhole(dir.path("a.vis"), dir.path("b.vis"));
         }
-        QFile::setPermissions(dir.folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(dir.folder(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                  | QFileDevice::ReadOther | QFileDevice::ExeOther);
     }
 
     // The same on a file system mounted read-only, which root cannot write

@@ -33,7 +33,10 @@ QList<QByteArray> DataCells(const QByteArray &file)
 class StoredBytes : public SpreadsheetRows
 {
 public:
-    explicit StoredBytes(const QByteArray &bytes) : m_bytes(bytes) {}
+    explicit StoredBytes(const QByteArray &bytes)
+        : m_bytes(bytes)
+    {
+    }
     int RowCount() const override { return 1; }
     void WriteCell(int, int, SpreadsheetCell &cell) const override { cell.cp1252(m_bytes.constData(), m_bytes.size()); }
 
@@ -45,7 +48,10 @@ private:
 class StoredColumn : public SpreadsheetRows
 {
 public:
-    explicit StoredColumn(const QList<QByteArray> &cells) : m_cells(cells) {}
+    explicit StoredColumn(const QList<QByteArray> &cells)
+        : m_cells(cells)
+    {
+    }
     int RowCount() const override { return int(m_cells.size()); }
     void WriteCell(int row, int, SpreadsheetCell &cell) const override
     {
@@ -69,9 +75,17 @@ QStringList ColumnTexts(const XlsxSheet &sheet, int column)
 // longest a field holds.
 QStringList TrickyTexts()
 {
-    return {"0612345678", "007", "1e5", "10/12/2026", "A & B", "<b>x</b>", QString::fromUtf8("àèéìòù ÀÉ €"),
-            QStringLiteral("Consegna al magazzino 3, ").repeated(10).left(249) + QLatin1Char('!'), "_x0041_",
-            "=1+1", "TRUE"};
+    return {"0612345678",
+            "007",
+            "1e5",
+            "10/12/2026",
+            "A & B",
+            "<b>x</b>",
+            QString::fromUtf8("àèéìòù ÀÉ €"),
+            QStringLiteral("Consegna al magazzino 3, ").repeated(10).left(249) + QLatin1Char('!'),
+            "_x0041_",
+            "=1+1",
+            "TRUE"};
 }
 } // namespace
 
@@ -82,20 +96,22 @@ class TestSpreadsheet : public QObject
 private slots:
     void wholeFileOfOneCell()
     {
-        const QByteArray bytes = SpreadsheetBytes("Ingressi e Uscite Veicoli", {{"Data ingresso", 180}}, {{"01/02/2021"}});
-        QCOMPARE(bytes,
-                 QByteArray("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
-                            "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" xmlns=\"http://www.w3.org/TR/REC-html40\">"
-                            "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
-                            "<!--[if gte mso 9]><xml><x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet>"
-                            "<x:Name>Ingressi e Uscite Veicoli</x:Name><x:WorksheetOptions><x:Selected/><x:Panes>"
-                            "<x:Pane><x:Number>1</x:Number><x:ActiveRow>3</x:ActiveRow></x:Pane></x:Panes>"
-                            "<x:ProtectContents>False</x:ProtectContents><x:ProtectObjects>False</x:ProtectObjects>"
-                            "<x:ProtectScenarios>False</x:ProtectScenarios></x:WorksheetOptions></x:ExcelWorksheet>"
-                            "</x:ExcelWorksheets></x:ExcelWorkbook></xml><![endif]--></head><body><table x:str>"
-                            "<tr><td style=\"text-align: left; font-weight: bold;\" width=180>Data ingresso</td></tr>"
-                            "<tr><td style=\"text-align: left;\" sdnum=\"1040;0;@\">01/02/2021</td></tr>"
-                            "</table></body></html>"));
+        const QByteArray bytes =
+            SpreadsheetBytes("Ingressi e Uscite Veicoli", {{"Data ingresso", 180}}, {{"01/02/2021"}});
+        QCOMPARE(
+            bytes,
+            QByteArray("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+                       "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" xmlns=\"http://www.w3.org/TR/REC-html40\">"
+                       "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+                       "<!--[if gte mso 9]><xml><x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet>"
+                       "<x:Name>Ingressi e Uscite Veicoli</x:Name><x:WorksheetOptions><x:Selected/><x:Panes>"
+                       "<x:Pane><x:Number>1</x:Number><x:ActiveRow>3</x:ActiveRow></x:Pane></x:Panes>"
+                       "<x:ProtectContents>False</x:ProtectContents><x:ProtectObjects>False</x:ProtectObjects>"
+                       "<x:ProtectScenarios>False</x:ProtectScenarios></x:WorksheetOptions></x:ExcelWorksheet>"
+                       "</x:ExcelWorksheets></x:ExcelWorkbook></xml><![endif]--></head><body><table x:str>"
+                       "<tr><td style=\"text-align: left; font-weight: bold;\" width=180>Data ingresso</td></tr>"
+                       "<tr><td style=\"text-align: left;\" sdnum=\"1040;0;@\">01/02/2021</td></tr>"
+                       "</table></body></html>"));
     }
 
     void cellsAreTrimmedAndEscaped_data()
@@ -106,7 +122,9 @@ private slots:
         QTest::newRow("markup stays text") << "<b>x</b>" << QByteArray("&lt;b&gt;x&lt;/b&gt;");
         QTest::newRow("ampersand") << "A & B" << QByteArray("A &amp; B");
         QTest::newRow("code page letters") << QString::fromUtf8("è €") << QByteArray("\xE8 \x80");
-        QTest::newRow("letter the code page lacks") << QString::fromUtf8("Łódź") << QByteArray("&#321;\xF3" "d&#378;");
+        QTest::newRow("letter the code page lacks") << QString::fromUtf8("Łódź")
+                                                    << QByteArray("&#321;\xF3"
+                                                                  "d&#378;");
         QTest::newRow("outside the BMP, one reference") << QString::fromUtf8("a😀b") << QByteArray("a&#128512;b");
         QTest::newRow("line break inside") << "riga1\nriga2" << QByteArray("riga1&#10;riga2");
         QTest::newRow("unassigned code page byte") << QString(QChar(0x81)) << QByteArray("&#129;");
@@ -159,19 +177,20 @@ private slots:
     {
         TempProgramFolder dir;
         dir.write("x.xls", "previous export");
-        QFile::setPermissions(dir.folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                                | QFileDevice::ExeOther);
+        QFile::setPermissions(dir.folder(),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                  | QFileDevice::ExeOther);
         {
             AsOrdinaryUser user;
-            QVERIFY_THROWS_EXCEPTION(IoError, WriteSpreadsheet(dir.path("x.xls"), Sheet, {{"A", 1}},
-                                                               SpreadsheetTextRows({{"new"}})));
+            QVERIFY_THROWS_EXCEPTION(
+                IoError, WriteSpreadsheet(dir.path("x.xls"), Sheet, {{"A", 1}}, SpreadsheetTextRows({{"new"}})));
         }
         QFile::setPermissions(dir.folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(dir.bytes("x.xls"), QByteArray("previous export"));
         // A folder in the way of the file: nothing can be renamed over it.
         QDir(dir.folder()).mkdir("y.xls");
-        QVERIFY_THROWS_EXCEPTION(IoError, WriteSpreadsheet(dir.path("y.xls"), Sheet, {{"A", 1}},
-                                                           SpreadsheetTextRows({{"new"}})));
+        QVERIFY_THROWS_EXCEPTION(
+            IoError, WriteSpreadsheet(dir.path("y.xls"), Sheet, {{"A", 1}}, SpreadsheetTextRows({{"new"}})));
     }
 
     // The workbook holds every text as written, as a text in the text
@@ -238,9 +257,11 @@ private slots:
     {
         QTest::addColumn<QString>("sheetName");
         QTest::addColumn<QString>("lastCell");
-        QTest::newRow("sheet name with brackets") << "Visite [2026]" << "ultima";
+        QTest::newRow("sheet name with brackets") << "Visite [2026]"
+                                                  << "ultima";
         QTest::newRow("sheet name over 31 characters") << QString(32, 'V') << "ultima";
-        QTest::newRow("blank sheet name") << "   " << "ultima";
+        QTest::newRow("blank sheet name") << "   "
+                                          << "ultima";
         QTest::newRow("cell over 32,767 characters") << "Foglio" << QString(32768, 'n');
     }
     void refusedWorkbookLeavesNothingBehind()
@@ -272,12 +293,13 @@ private slots:
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("workbook");
-        QTest::newRow("proposed name, first type") << "/p/Flotta.xls" << SpreadsheetXlsFilter << "/p/Flotta.xls" << false;
+        QTest::newRow("proposed name, first type")
+            << "/p/Flotta.xls" << SpreadsheetXlsFilter << "/p/Flotta.xls" << false;
         QTest::newRow(".xlsx typed, .xls type") << "/p/Flotta.xlsx" << SpreadsheetXlsFilter << "/p/Flotta.xlsx" << true;
         QTest::newRow(".XLS typed, .xlsx type") << "/p/Flotta.XLS" << SpreadsheetXlsxFilter << "/p/Flotta.XLS" << false;
         QTest::newRow("no extension, .xlsx type") << "/p/Flotta" << SpreadsheetXlsxFilter << "/p/Flotta.xlsx" << true;
-        QTest::newRow("another extension, .xls type") << "/p/Flotta.txt" << SpreadsheetXlsFilter << "/p/Flotta.txt.xls"
-                                                      << false;
+        QTest::newRow("another extension, .xls type")
+            << "/p/Flotta.txt" << SpreadsheetXlsFilter << "/p/Flotta.txt.xls" << false;
     }
     void targetOfTheSaveDialogue()
     {
@@ -312,9 +334,9 @@ private slots:
         WriteSpreadsheetFile(target, Sheet, {{"Testo", 100}}, SpreadsheetTextRows(rows));
         QProcess office_;
         office_.setWorkingDirectory(dir.folder());
-        office_.start(office, {"-env:UserInstallation=file://" + dir.folder() + "lo-profile", "--headless",
-                               "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", dir.folder(),
-                               target.path});
+        office_.start(office,
+                      {"-env:UserInstallation=file://" + dir.folder() + "lo-profile", "--headless", "--convert-to",
+                       "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", dir.folder(), target.path});
         QVERIFY(office_.waitForFinished(90000));
         const QString csv = QString::fromUtf8(dir.bytes("prova.csv"));
         QStringList lines = csv.split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);

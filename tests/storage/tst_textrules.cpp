@@ -12,12 +12,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("LF CR") << "a\n\rb" << "a\nb";
-        QTest::newRow("CR LF") << "a\r\nb" << "a\nb";
-        QTest::newRow("two LF CR: one blank line") << "a\n\r\n\rb" << "a\n\nb";
-        QTest::newRow("two CR LF: one blank line") << "a\r\n\r\nb" << "a\n\nb";
-        QTest::newRow("lone LF") << "a\nb" << "a\nb";
-        QTest::newRow("at the end") << "a\n\r" << "a\n";
+        QTest::newRow("LF CR") << "a\n\rb"
+                               << "a\nb";
+        QTest::newRow("CR LF") << "a\r\nb"
+                               << "a\nb";
+        QTest::newRow("two LF CR: one blank line") << "a\n\r\n\rb"
+                                                   << "a\n\nb";
+        QTest::newRow("two CR LF: one blank line") << "a\r\n\r\nb"
+                                                   << "a\n\nb";
+        QTest::newRow("lone LF") << "a\nb"
+                                 << "a\nb";
+        QTest::newRow("at the end") << "a\n\r"
+                                    << "a\n";
     }
     void lineBreakPairsBecomeOneLineBreakEach()
     {

@@ -49,35 +49,39 @@ VisitRecord card(const QString &targa)
 }
 
 enum class Writer { Append, Rewrite, Password, ExportFile, ExportWorkbook, Attachment };
-enum class Cause { ReadOnlyFile, ReadOnlyFolderNoFile, ReadOnlyFolder, HeldElsewhere, WriteFails, WriteFailsPartWay, FlushFails };
+enum class Cause {
+    ReadOnlyFile,
+    ReadOnlyFolderNoFile,
+    ReadOnlyFolder,
+    HeldElsewhere,
+    WriteFails,
+    WriteFailsPartWay,
+    FlushFails
+};
 
 // One save by the writer; true when it reports success.
 bool save(Writer writer, const QString &path)
 {
     try {
         switch (writer) {
-        case Writer::Append:
-            YearArchive::At(path).Append(card(QStringLiteral("NUOVA")));
-            return true;
-        case Writer::Rewrite:
-            YearArchive::At(path).Rewrite(2, card(QStringLiteral("RISCRITTA")));
-            return true;
+        case Writer::Append: YearArchive::At(path).Append(card(QStringLiteral("NUOVA"))); return true;
+        case Writer::Rewrite: YearArchive::At(path).Rewrite(2, card(QStringLiteral("RISCRITTA"))); return true;
         case Writer::Password:
             return PasswordStore::ChangePassword(QStringLiteral("SEGRETO"), QStringLiteral("NUOVA"),
                                                  QStringLiteral("NUOVA"))
-                   == PasswordStore::PasswordChange::Done;
+                == PasswordStore::PasswordChange::Done;
         case Writer::ExportFile: {
             static const QList<QStringList> rows = {{QStringLiteral("AB123CD")}, {QStringLiteral("<nota>")}};
-            WriteSpreadsheet(path, QStringLiteral("Foglio"), {{QStringLiteral("Targa"), 100}}, SpreadsheetTextRows(rows));
+            WriteSpreadsheet(path, QStringLiteral("Foglio"), {{QStringLiteral("Targa"), 100}},
+                             SpreadsheetTextRows(rows));
             return true;
         }
         case Writer::ExportWorkbook: {
             static const QList<QStringList> rows = {{QStringLiteral("AB123CD")}, {QStringLiteral("<nota>")}};
-            return WriteSpreadsheetXlsx(path, QStringLiteral("Foglio"), {{QStringLiteral("Targa"), 100}}, rows, nullptr);
+            return WriteSpreadsheetXlsx(path, QStringLiteral("Foglio"), {{QStringLiteral("Targa"), 100}}, rows,
+                                        nullptr);
         }
-        case Writer::Attachment:
-            CopyIntoAttachments(sourceDocument(), QStringLiteral("libretto.pdf"));
-            return true;
+        case Writer::Attachment: CopyIntoAttachments(sourceDocument(), QStringLiteral("libretto.pdf")); return true;
         }
     } catch (const IoError &) {
     }
@@ -117,7 +121,8 @@ private slots:
             QTest::addRow("%s, write fails part-way", w.name) << w.writer << Cause::WriteFailsPartWay << true;
             QTest::addRow("%s, flush fails", w.name) << w.writer << Cause::FlushFails << true;
         }
-        QTest::newRow("append, read-only folder, no archive yet") << Writer::Append << Cause::ReadOnlyFolderNoFile << true;
+        QTest::newRow("append, read-only folder, no archive yet")
+            << Writer::Append << Cause::ReadOnlyFolderNoFile << true;
         // A share that lets the files be written but not the folder: no card
         // is saved, because its entry in the change history cannot be made
         // beside the archive (nor the archive's loose tail kept); the store
@@ -126,7 +131,8 @@ private slots:
         QTest::newRow("rewrite, read-only folder") << Writer::Rewrite << Cause::ReadOnlyFolder << true;
         QTest::newRow("password change, read-only folder") << Writer::Password << Cause::ReadOnlyFolder << true;
         QTest::newRow("export, read-only folder") << Writer::ExportFile << Cause::ReadOnlyFolder << true;
-        QTest::newRow("export, read-only folder, no export yet") << Writer::ExportFile << Cause::ReadOnlyFolderNoFile << true;
+        QTest::newRow("export, read-only folder, no export yet")
+            << Writer::ExportFile << Cause::ReadOnlyFolderNoFile << true;
         QTest::newRow("workbook export, read-only folder") << Writer::ExportWorkbook << Cause::ReadOnlyFolder << true;
         QTest::newRow("workbook export, read-only folder, no export yet")
             << Writer::ExportWorkbook << Cause::ReadOnlyFolderNoFile << true;
@@ -137,11 +143,13 @@ private slots:
         // (a spreadsheet program, a viewer) goes on reading it whole.
         QTest::newRow("append, held and locked elsewhere") << Writer::Append << Cause::HeldElsewhere << true;
         QTest::newRow("rewrite, held and locked elsewhere") << Writer::Rewrite << Cause::HeldElsewhere << true;
-        QTest::newRow("password change, held and locked elsewhere") << Writer::Password << Cause::HeldElsewhere << false;
+        QTest::newRow("password change, held and locked elsewhere")
+            << Writer::Password << Cause::HeldElsewhere << false;
         QTest::newRow("export, held and locked elsewhere") << Writer::ExportFile << Cause::HeldElsewhere << false;
         QTest::newRow("workbook export, held and locked elsewhere")
             << Writer::ExportWorkbook << Cause::HeldElsewhere << false;
-        QTest::newRow("attachment copy, held and locked elsewhere") << Writer::Attachment << Cause::HeldElsewhere << false;
+        QTest::newRow("attachment copy, held and locked elsewhere")
+            << Writer::Attachment << Cause::HeldElsewhere << false;
     }
 
     void refusedSaveLeavesTheFileWhole()
@@ -151,12 +159,16 @@ private slots:
         QFETCH(bool, refused);
         TempProgramFolder dir;
         const QString name = writer == Writer::Password ? Store
-                             : writer == Writer::ExportFile   ? Export
-                             : writer == Writer::ExportWorkbook ? Workbook
-                             : writer == Writer::Attachment ? Attached
-                                                            : Archive;
+            : writer == Writer::ExportFile              ? Export
+            : writer == Writer::ExportWorkbook          ? Workbook
+            : writer == Writer::Attachment              ? Attached
+                                                        : Archive;
         // An archive with an incomplete tail, as a crash elsewhere leaves it.
-        dir.write(Archive, card("A").toBytes() + card("B").toBytes() + QByteArray("\x05" "xyz", 4));
+        dir.write(Archive,
+                  card("A").toBytes() + card("B").toBytes()
+                      + QByteArray("\x05"
+                                   "xyz",
+                                   4));
         PasswordStore::WriteValue(CryptEncode(QStringLiteral("SEGRETO")));
         dir.write(Export, "<html>the export of yesterday</html>");
         dir.write(Workbook, "PK the workbook of yesterday");
@@ -172,22 +184,15 @@ private slots:
         // can where the folder is opened to everybody.
         const bool folderOpen = cause == Cause::ReadOnlyFile || cause >= Cause::HeldElsewhere;
         if (folderOpen)
-            QFile::setPermissions(folder, Writable | QFileDevice::ExeOwner | QFileDevice::ExeGroup
-                                                    | QFileDevice::ExeOther);
+            QFile::setPermissions(folder,
+                                  Writable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
         if (QFile::exists(dir.path(name)))
             QFile::setPermissions(dir.path(name), cause == Cause::ReadOnlyFile ? ReadOnly : Writable);
         switch (cause) {
-        case Cause::WriteFails:
-            WriteFaults::FailWrite(1);
-            break;
-        case Cause::WriteFailsPartWay:
-            WriteFaults::FailWrite(1, 200);
-            break;
-        case Cause::FlushFails:
-            WriteFaults::FailFlush(1);
-            break;
-        default:
-            break;
+        case Cause::WriteFails: WriteFaults::FailWrite(1); break;
+        case Cause::WriteFailsPartWay: WriteFaults::FailWrite(1, 200); break;
+        case Cause::FlushFails: WriteFaults::FailFlush(1); break;
+        default: break;
         }
         std::optional<LockHeldElsewhere> holder;
         std::optional<ShortLockWait> shortWait;
@@ -305,8 +310,7 @@ private slots:
             QFile filler(ProgramFolder() + QStringLiteral("filler"));
             QVERIFY(filler.open(QIODevice::WriteOnly));
             const QByteArray block(4096, 'f');
-            while (filler.write(block) == block.size() && filler.flush()) {
-            }
+            while (filler.write(block) == block.size() && filler.flush()) { }
         }
 
         // The last page of the archive may still hold a card or two.
@@ -324,15 +328,15 @@ private slots:
         QCOMPARE(YearArchive::At(archive).Count(), saved);
         QCOMPARE(QFileInfo(archive).size(), qint64(saved) * VisitRecord::Size);
 
-        QCOMPARE(PasswordStore::ChangePassword(QStringLiteral("SEGRETO"), QStringLiteral("NUOVA"),
-                                               QStringLiteral("NUOVA")),
-                 PasswordStore::PasswordChange::DiskFull);
+        QCOMPARE(
+            PasswordStore::ChangePassword(QStringLiteral("SEGRETO"), QStringLiteral("NUOVA"), QStringLiteral("NUOVA")),
+            PasswordStore::PasswordChange::DiskFull);
         QCOMPARE(PasswordStore::ReadPassword(), std::optional<QString>(QStringLiteral("SEGRETO")));
 
         static const QList<QStringList> rows = {{QString(70000, QLatin1Char('x'))}};
-        QVERIFY_THROWS_EXCEPTION(DiskFull, WriteSpreadsheet(ProgramFolder() + Export, QStringLiteral("Foglio"),
-                                                            {{QStringLiteral("Targa"), 100}},
-                                                            SpreadsheetTextRows(rows)));
+        QVERIFY_THROWS_EXCEPTION(DiskFull,
+                                 WriteSpreadsheet(ProgramFolder() + Export, QStringLiteral("Foglio"),
+                                                  {{QStringLiteral("Targa"), 100}}, SpreadsheetTextRows(rows)));
         QFile exported(ProgramFolder() + Export);
         QVERIFY(exported.open(QIODevice::ReadOnly));
         QCOMPARE(exported.readAll(), QByteArray("<html>the export of yesterday</html>"));

@@ -40,7 +40,8 @@ QString PrintedPdf::text() const
 QString PrintedPdf::info(const QString &property) const
 {
     const QString all = run(QStringLiteral("pdfinfo"), {m_path});
-    const QRegularExpression line(QStringLiteral("^") + QRegularExpression::escape(property) + QStringLiteral(":\\s*(.*)$"),
+    const QRegularExpression line(QStringLiteral("^") + QRegularExpression::escape(property)
+                                      + QStringLiteral(":\\s*(.*)$"),
                                   QRegularExpression::MultilineOption);
     return line.match(all).captured(1).trimmed();
 }

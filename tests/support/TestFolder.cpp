@@ -24,9 +24,10 @@
 TempProgramFolder::TempProgramFolder()
 {
     // Readable by the ordinary user that AsOrdinaryUser switches to.
-    QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                            | QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup
-                                            | QFileDevice::ExeGroup);
+    QFile::setPermissions(m_dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup
+                              | QFileDevice::ExeGroup);
     SetProgramFolder(m_dir.path());
     // The workstation's cache of the archives, on a disk of its own.
     SetLocalCacheFolder(m_cacheDir.path());
@@ -99,10 +100,9 @@ AsOrdinaryUser::~AsOrdinaryUser()
 #endif
 }
 
-
 LockHeldElsewhere::LockHeldElsewhere(const QString &archivePath, int holdMs)
 {
-    QStringList arguments {archivePath};
+    QStringList arguments{archivePath};
     if (holdMs >= 0)
         arguments << QString::number(holdMs);
     m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lock_holder"), arguments);
@@ -148,7 +148,8 @@ QString ownMountNamespace()
         if (geteuid() != 0)
             return QStringLiteral("mounting a file system needs root");
         if (unshare(CLONE_NEWNS) != 0)
-            return QStringLiteral("no mount namespace of its own: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return QStringLiteral("no mount namespace of its own: %1")
+                .arg(QString::fromLocal8Bit(std::strerror(errno)));
         if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             return QStringLiteral("mounts not private: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return QString();

@@ -7,8 +7,7 @@
 
 // The control of that objectName inside the window; the test stops when
 // there is none (a renamed control must not pass unnoticed).
-template <class T = QWidget>
-T *control(QWidget *window, const char *name)
+template <class T = QWidget> T *control(QWidget *window, const char *name)
 {
     T *found = window->findChild<T *>(QLatin1String(name));
     if (!found)

@@ -18,7 +18,7 @@ quint32 le(const QByteArray &b, qsizetype at, int size)
 QByteArray inflateRaw(const QByteArray &data, qsizetype expected)
 {
     QByteArray out(expected, Qt::Uninitialized);
-    z_stream z {};
+    z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
         return {};
     z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
@@ -62,11 +62,8 @@ QString itemText(QXmlStreamReader &xml)
             else
                 ++depth;
             break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
+        case QXmlStreamReader::EndElement: --depth; break;
+        default: break;
         }
     }
     return unescapeXstring(text);
@@ -164,7 +161,8 @@ XlsxSheet ReadXlsx(const QString &path)
         else if (styles.name() == QLatin1String("b") && section == QLatin1String("fonts") && !boldFonts.isEmpty())
             boldFonts.last() = a.value(QLatin1String("val")) != QLatin1String("0");
         else if (styles.name() == QLatin1String("xf") && section == QLatin1String("cellXfs"))
-            cellStyles << qMakePair(a.value(QLatin1String("fontId")).toInt(), a.value(QLatin1String("numFmtId")).toInt());
+            cellStyles << qMakePair(a.value(QLatin1String("fontId")).toInt(),
+                                    a.value(QLatin1String("numFmtId")).toInt());
     }
     formats[49] = QStringLiteral("@"); // the built-in text format
 

@@ -16,12 +16,12 @@ struct XlsxCell {
 };
 
 struct XlsxSheet {
-    bool read = false;              // the file is a workbook this reader could read
-    QString name;                   // the first sheet's name
-    QList<QList<XlsxCell>> rows;    // by row, from row 1; cells by column, from A
-    QMap<int, int> columnPixels;    // set column widths in pixels, by column from 0
-    QString frozenTopLeft;          // the first cell below and right of frozen panes ("A2"); empty when none
-    QString autoFilter;             // the autofilter's range ("A1:P11"); empty when none
+    bool read = false;           // the file is a workbook this reader could read
+    QString name;                // the first sheet's name
+    QList<QList<XlsxCell>> rows; // by row, from row 1; cells by column, from A
+    QMap<int, int> columnPixels; // set column widths in pixels, by column from 0
+    QString frozenTopLeft;       // the first cell below and right of frozen panes ("A2"); empty when none
+    QString autoFilter;          // the autofilter's range ("A1:P11"); empty when none
 };
 
 // One file of a zip archive; null when missing or unreadable.

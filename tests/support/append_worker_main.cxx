@@ -70,7 +70,8 @@ int run(const QString &path, int size, const std::array<FieldSpec<Record>, N> &f
         StoreAnsiField(bytes.data() + note.offset, note.capacity,
                        worker + QLatin1Char('@') + QString::number(index + 1));
         // As the editors save: only over the card as it was read.
-        if (file.rewriteIfUnchanged(index, [&](const QByteArray &now) { return now == loaded; }, bytes))
+        if (file.rewriteIfUnchanged(
+                index, [&](const QByteArray &now) { return now == loaded; }, bytes))
             ++i;
         file.close();
     }
@@ -99,14 +100,9 @@ int gate(const QString &path, const QString &worker, int actions, bool history)
             const int number = int(rng->bounded(count)) + 1;
             VisitRecord card = VisitRecord::fromBytes(CardFile::Read(path, VisitRecord::Size, number));
             switch (rng->bounded(3)) {
-            case 0:
-                card.DataUsc = card.DataUsc.isEmpty() ? days.at(int(rng->bounded(days.size()))) : QString();
-                break;
-            case 1:
-                card.Targa = plate();
-                break;
-            default:
-                card.Note = worker + QLatin1Char('@') + QString::number(i);
+            case 0: card.DataUsc = card.DataUsc.isEmpty() ? days.at(int(rng->bounded(days.size()))) : QString(); break;
+            case 1: card.Targa = plate(); break;
+            default: card.Note = worker + QLatin1Char('@') + QString::number(i);
             }
             if (history)
                 WriteCardWithHistory(path, VisitRecord::Size, number, card.toBytes());
@@ -156,8 +152,8 @@ int main(int argc, char *argv[])
             const QString worker = QString::fromLocal8Bit(argv[3]);
             const int plates = atoi(argv[4]);
             for (int i = 0; i < plates; ++i)
-                FlaggedPlates::Add({worker + QLatin1Char('P') + QString::number(i), worker, QStringLiteral("01/02/2024")},
-                                   path);
+                FlaggedPlates::Add(
+                    {worker + QLatin1Char('P') + QString::number(i), worker, QStringLiteral("01/02/2024")}, path);
             return 0;
         }
         if (argc == 6 && QLatin1String(argv[2]) == QLatin1String("gate"))

@@ -26,10 +26,7 @@ class TestCalendario : public QObject
     QLineEdit *field(const char *name) const { return editor->findChild<QLineEdit *>(name); }
 
 private slots:
-    void initTestCase()
-    {
-        SetUpItalian(*qApp);
-    }
+    void initTestCase() { SetUpItalian(*qApp); }
 
     void init()
     {
@@ -75,10 +72,15 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("exit");
-        QTest::newRow("entry, calendar untouched") << "txtDataEnt" << QDate() << "btnImportaData" << "05/03/2021" << "";
-        QTest::newRow("exit, day picked") << "txtDataUsc" << QDate(2021, 1, 9) << "btnImportaData" << "28/02/2021"
+        QTest::newRow("entry, calendar untouched") << "txtDataEnt" << QDate() << "btnImportaData"
+                                                   << "05/03/2021"
+                                                   << "";
+        QTest::newRow("exit, day picked") << "txtDataUsc" << QDate(2021, 1, 9) << "btnImportaData"
+                                          << "28/02/2021"
                                           << "09/01/2021";
-        QTest::newRow("Annulla") << "txtDataUsc" << QDate(2021, 1, 9) << "btnAnnulla" << "28/02/2021" << "";
+        QTest::newRow("Annulla") << "txtDataUsc" << QDate(2021, 1, 9) << "btnAnnulla"
+                                 << "28/02/2021"
+                                 << "";
     }
 
     void importa()

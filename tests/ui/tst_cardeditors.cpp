@@ -32,11 +32,9 @@ const QString Inserted = QStringLiteral("La scheda corrente è stata inserita in
 const QString Rewritten = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 
 // How each editor is reached and filled.
-template <class Record>
-struct Kind;
+template <class Record> struct Kind;
 
-template <>
-struct Kind<VisitRecord> {
+template <> struct Kind<VisitRecord> {
     static constexpr const char *File = "2021.vis";
     static constexpr const char *Save = "btnSalva";
     static constexpr const char *History = "btnStorico";
@@ -60,8 +58,7 @@ struct Kind<VisitRecord> {
     }
 };
 
-template <>
-struct Kind<VehicleRecord> {
+template <> struct Kind<VehicleRecord> {
     static constexpr const char *File = FleetArchive::FileName;
     static constexpr const char *Save = "cmdSalva";
     static constexpr const char *History = "cmdStorico";
@@ -86,8 +83,7 @@ struct Kind<VehicleRecord> {
     }
 };
 
-template <class Record>
-struct Bench {
+template <class Record> struct Bench {
     using K = Kind<Record>;
     ProgramWindows program;
     QWidget *editor = K::Show(program);
@@ -118,8 +114,7 @@ struct Bench {
     QList<ShownMessage> &messages() { return program.script.messages; }
 };
 
-template <class Record>
-void AppendThenRewrite()
+template <class Record> void AppendThenRewrite()
 {
     Bench<Record> b;
     Kind<Record>::FillValid(b.editor);
@@ -137,8 +132,7 @@ void AppendThenRewrite()
 // Another workstation changes the plate of card 2 after it was loaded here,
 // where the note was edited. Sì writes the card on screen over it; No loads
 // the card as it is now. Either way the next save goes through unasked.
-template <class Record>
-void ChangedElsewhereAsks(bool overwrite)
+template <class Record> void ChangedElsewhereAsks(bool overwrite)
 {
     Bench<Record> b;
     b.write(3);
@@ -178,8 +172,7 @@ void ChangedElsewhereAsks(bool overwrite)
 // The operator forgets Nuovo and types the next vehicle over card 2, just
 // saved. Sì appends it as a new card and card 2 stays as it was; No
 // rewrites card 2; Annulla writes nothing and keeps the screen.
-template <class Record>
-void NextVehicleTypedOverAStoredCard(QMessageBox::StandardButton answer)
+template <class Record> void NextVehicleTypedOverAStoredCard(QMessageBox::StandardButton answer)
 {
     Bench<Record> b;
     b.write(3);
@@ -190,8 +183,9 @@ void NextVehicleTypedOverAStoredCard(QMessageBox::StandardButton answer)
     b.program.script.answers << answer;
     b.save();
     QCOMPARE(b.messages()[0].kind, MessageKind::Question);
-    QCOMPARE(b.messages()[0].text, QStringLiteral("La targa della scheda n. 2 è cambiata da TG002 a ZZ999ZZ.\n\r\n\r"
-                                                  "Salvare come nuova scheda?"));
+    QCOMPARE(b.messages()[0].text,
+             QStringLiteral("La targa della scheda n. 2 è cambiata da TG002 a ZZ999ZZ.\n\r\n\r"
+                            "Salvare come nuova scheda?"));
     switch (answer) {
     case QMessageBox::Yes:
         QCOMPARE(b.program.script.lastMessage(), Inserted);
@@ -221,8 +215,7 @@ void NextVehicleTypedOverAStoredCard(QMessageBox::StandardButton answer)
 
 // Salva pressed again on a card just saved: the message as ever, but not a
 // byte written, to the archive or to its history.
-template <class Record>
-void UnchangedSaveWritesNothing()
+template <class Record> void UnchangedSaveWritesNothing()
 {
     Bench<Record> b;
     Kind<Record>::FillValid(b.editor);
@@ -241,8 +234,7 @@ void UnchangedSaveWritesNothing()
 
 // A folder in the archive's place, or a save to a read-only archive: told,
 // the card on screen kept, the archive untouched.
-template <class Record>
-void ArchiveFailureKeepsTheCard(bool folder, const char *action)
+template <class Record> void ArchiveFailureKeepsTheCard(bool folder, const char *action)
 {
     Bench<Record> b;
     if (folder) {
@@ -271,8 +263,7 @@ void ArchiveFailureKeepsTheCard(bool folder, const char *action)
 }
 
 // Another workstation holds the archive's lock for longer than a save waits.
-template <class Record>
-void BusyArchiveKeepsTheCard(bool stored)
+template <class Record> void BusyArchiveKeepsTheCard(bool stored)
 {
     Bench<Record> b;
     b.writeFirstWithPlate("AB123CD");
@@ -297,8 +288,7 @@ void BusyArchiveKeepsTheCard(bool stored)
 // A write fails in the middle of a save (a share that drops, a disk that
 // fills up, named as such): the archive as it was, the card still on
 // screen, and the next save works.
-template <class Record>
-void WriteFailingPartWayKeepsTheArchiveWhole(bool stored, bool diskFull)
+template <class Record> void WriteFailingPartWayKeepsTheArchiveWhole(bool stored, bool diskFull)
 {
     Bench<Record> b;
     b.writeFirstWithPlate("AB123CD");
@@ -326,8 +316,7 @@ void WriteFailingPartWayKeepsTheArchiveWhole(bool stored, bool diskFull)
 
 // Storico shows the card's entries newest first, and says so, in crimson,
 // when the archive's history was tampered with.
-template <class Record>
-void HistoryOfTheCard()
+template <class Record> void HistoryOfTheCard()
 {
     Bench<Record> b;
     b.click(Kind<Record>::History);
@@ -367,8 +356,7 @@ void HistoryOfTheCard()
     QCOMPARE(altered, QStringLiteral("Lo storico di questo archivio è stato alterato a partire dalla voce 1."));
 }
 
-template <class Record>
-void Run(const QString &behaviour)
+template <class Record> void Run(const QString &behaviour)
 {
     if (behaviour == "append then rewrite") {
         AppendThenRewrite<Record>();

@@ -43,8 +43,7 @@ struct Fixture {
     QLabel *panInfo = add<QLabel>("panInfo");
     int pickerOpened = 0;
 
-    template <class W>
-    W *add(const char *name)
+    template <class W> W *add(const char *name)
     {
         if (!window.layout())
             new QVBoxLayout(&window);
@@ -163,10 +162,13 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("after");
-        QTest::newRow("path") << "../x" << "20";
-        QTest::newRow("letter inside") << "20a6" << "20";
+        QTest::newRow("path") << "../x"
+                              << "20";
+        QTest::newRow("letter inside") << "20a6"
+                                       << "20";
         QTest::newRow("full-width digits") << QString::fromUtf8("２０２６") << "20";
-        QTest::newRow("digits") << "26" << "2026";
+        QTest::newRow("digits") << "26"
+                                << "2026";
     }
     void digitsOnlyFieldRefusesOtherTextByAnyRoute()
     {
@@ -298,7 +300,7 @@ private slots:
     // never below 7 points: a 250-character line is cut at the edge.
     void printedListLinesStayReadable_data()
     {
-        QTest::addColumn<int>("width"); // characters of the long line
+        QTest::addColumn<int>("width");       // characters of the long line
         QTest::addColumn<double>("smallest"); // points of the font
         QTest::addColumn<double>("largest");
         QTest::addColumn<bool>("whole");
@@ -352,8 +354,9 @@ private slots:
         QVERIFY2(filled - before > 100, qPrintable(QString::number(filled - before)));
         delete model;
         const qint64 after = residentMb();
-        QVERIFY2(after - before < (filled - before) / 5,
-                 qPrintable(QStringLiteral("%1 MB before, %2 MB filled, %3 MB after").arg(before).arg(filled).arg(after)));
+        QVERIFY2(
+            after - before < (filled - before) / 5,
+            qPrintable(QStringLiteral("%1 MB before, %2 MB filled, %3 MB after").arg(before).arg(filled).arg(after)));
     }
 
     void scriptedDialogsRecordAndAnswer()
@@ -376,8 +379,9 @@ private slots:
         ScriptedDialogs script;
         const NotAFile cause(QStringLiteral("/cartella/2026.vis"), false);
         Dialogs::ArchiveError(nullptr, &cause);
-        QCOMPARE(script.lastMessage(), QStringLiteral("Attenzione: 2026.vis non è un file ordinario (è una coda, un "
-                                                      "dispositivo o una cartella) e non è stato letto."));
+        QCOMPARE(script.lastMessage(),
+                 QStringLiteral("Attenzione: 2026.vis non è un file ordinario (è una coda, un "
+                                "dispositivo o una cartella) e non è stato letto."));
     }
 
     // The real save dialog: choosing the other file type turns the proposed
@@ -388,7 +392,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("saved");
         QTest::newRow("proposed name") << QString() << "Ingressi.xlsx";
-        QTest::newRow("name without extension") << "Registro" << "Registro.xlsx";
+        QTest::newRow("name without extension") << "Registro"
+                                                << "Registro.xlsx";
     }
     void saveDialogFollowsTheChosenFileType()
     {
@@ -413,7 +418,8 @@ private slots:
             QTest::keyClick(name, Qt::Key_Return); // Salva
         });
         poll.start(20);
-        const std::optional<SaveFileChoice> chosen = Dialogs::SaveFile(nullptr, "Salva", dir.filePath("Ingressi.xls"), filters);
+        const std::optional<SaveFileChoice> chosen =
+            Dialogs::SaveFile(nullptr, "Salva", dir.filePath("Ingressi.xls"), filters);
         QVERIFY(chosen);
         QCOMPARE(shownName, QStringLiteral("Ingressi.xlsx"));
         QCOMPARE(chosen->path, dir.filePath(saved));

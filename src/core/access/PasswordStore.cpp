@@ -6,9 +6,9 @@
 #include "core/store/DataSource.h"
 #include "core/text/TextRules.h"
 
-const QString PasswordStore::DamagedStoreText = QStringLiteral(
-    "Attenzione: il file della password è mancante o danneggiato. "
-    "Ripristinarlo da una copia di sicurezza o rivolgersi all'amministratore.");
+const QString PasswordStore::DamagedStoreText =
+    QStringLiteral("Attenzione: il file della password è mancante o danneggiato. "
+                   "Ripristinarlo da una copia di sicurezza o rivolgersi all'amministratore.");
 
 namespace {
 const QString Section = QStringLiteral("Accesso");

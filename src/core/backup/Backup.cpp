@@ -40,7 +40,8 @@ class Meter
 {
 public:
     Meter(const BackupProgress &progress, qint64 total)
-        : m_progress(progress), m_total(std::max<qint64>(total, 1))
+        : m_progress(progress)
+        , m_total(std::max<qint64>(total, 1))
     {
     }
     void add(qint64 bytes)
@@ -117,15 +118,11 @@ QList<ManifestEntry> readManifest(const QString &folder)
     const QString manifestName = latin(Backup::ManifestName);
     QByteArray text;
     switch (FolderFiles::ReadFile(folder, manifestName, [&](const char *data, qint64 n) { text.append(data, n); })) {
-    case FolderFiles::Outcome::Read:
-        break;
-    case FolderFiles::Outcome::Link:
-        throw DamagedBackup(Fault::NotOrdinary, manifestName);
+    case FolderFiles::Outcome::Read: break;
+    case FolderFiles::Outcome::Link: throw DamagedBackup(Fault::NotOrdinary, manifestName);
     case FolderFiles::Outcome::Missing:
-    case FolderFiles::Outcome::NotAFile:
-        throw DamagedBackup(Fault::NoManifest, manifestName);
-    case FolderFiles::Outcome::Unreadable:
-        throw DamagedBackup(Fault::Unreadable, manifestName);
+    case FolderFiles::Outcome::NotAFile: throw DamagedBackup(Fault::NoManifest, manifestName);
+    case FolderFiles::Outcome::Unreadable: throw DamagedBackup(Fault::Unreadable, manifestName);
     }
     QList<ManifestEntry> entries;
     QSet<QString> seen;
@@ -194,15 +191,11 @@ void checkEntry(const QString &folder, const ManifestEntry &entry, Meter &meter,
         meter.add(n);
     });
     switch (read) {
-    case FolderFiles::Outcome::Read:
-        break;
+    case FolderFiles::Outcome::Read: break;
     case FolderFiles::Outcome::Link:
-    case FolderFiles::Outcome::NotAFile:
-        throw DamagedBackup(Fault::NotOrdinary, entry.path);
-    case FolderFiles::Outcome::Missing:
-        throw DamagedBackup(Fault::Missing, entry.path);
-    case FolderFiles::Outcome::Unreadable:
-        throw DamagedBackup(Fault::Unreadable, entry.path);
+    case FolderFiles::Outcome::NotAFile: throw DamagedBackup(Fault::NotOrdinary, entry.path);
+    case FolderFiles::Outcome::Missing: throw DamagedBackup(Fault::Missing, entry.path);
+    case FolderFiles::Outcome::Unreadable: throw DamagedBackup(Fault::Unreadable, entry.path);
     }
     if (hash.result().toHex() != entry.sum)
         throw DamagedBackup(Fault::Altered, entry.path);
@@ -214,7 +207,8 @@ class Writer
 {
 public:
     Writer(QString folder, Meter &meter)
-        : m_folder(std::move(folder)), m_meter(meter)
+        : m_folder(std::move(folder))
+        , m_meter(meter)
     {
     }
 
@@ -271,7 +265,7 @@ void copyProgramFolder(const SiteData &site, const QStringList &files, Writer &w
         });
     } catch (const UnreadableDataFile &e) {
         throw UncopiableFile(e.reason() == UnreadableDataFile::Reason::BadName ? UncopiableFile::Fault::BadName
-                                                                              : UncopiableFile::Fault::Unreadable,
+                                                                               : UncopiableFile::Fault::Unreadable,
                              e.file());
     }
 }
@@ -283,7 +277,9 @@ void writeManifest(const QString &folder, QList<ManifestEntry> entries, Meter &m
     QByteArray text;
     for (const ManifestEntry &entry : entries)
         text += manifestLine(entry);
-    Writer(folder, meter).write(latin(Backup::ManifestName), [&](const auto &put) { put(text.constData(), text.size()); });
+    Writer(folder, meter).write(latin(Backup::ManifestName), [&](const auto &put) {
+        put(text.constData(), text.size());
+    });
 }
 
 BackupContents verifyWith(const QString &folder, Meter &meter)
@@ -364,8 +360,7 @@ QString DamagedBackupText(const DamagedBackup &damaged)
         return QStringLiteral("Attenzione: la copia contiene il file %1, che il file %2 non elenca.")
                    .arg(file, latin(Backup::ManifestName))
             + refused;
-    case DamagedBackup::Fault::Altered:
-        break;
+    case DamagedBackup::Fault::Altered: break;
     }
     return QStringLiteral("Attenzione: la copia è danneggiata, il file %1 è diverso da quando è stato copiato.")
                .arg(file)
@@ -419,7 +414,8 @@ QString CreateBackup(const QString &programFolder, const QString &destinationFol
             throw IoError(QStringLiteral("the manifest of %1 does not read back").arg(work));
         // The final name is taken only now; should another backup have
         // taken it meanwhile, the next free one.
-        made = Joined(destinationFolder, FolderFiles::GiveFinalName(destinationFolder, workName, workFolder.name(), base));
+        made =
+            Joined(destinationFolder, FolderFiles::GiveFinalName(destinationFolder, workName, workFolder.name(), base));
     } catch (...) {
         FolderFiles::RemoveFolder(work);
         throw;
@@ -528,7 +524,9 @@ QString BackupSizeText(qint64 bytes)
 
 QString BackupDoneText(const BackupContents &contents)
 {
-    return QStringLiteral("Copia completata: %1 file, %2.").arg(contents.files.size()).arg(BackupSizeText(contents.bytes));
+    return QStringLiteral("Copia completata: %1 file, %2.")
+        .arg(contents.files.size())
+        .arg(BackupSizeText(contents.bytes));
 }
 
 QString RestoreAsideName(const QString &programFolder, const QDateTime &when)
@@ -596,8 +594,8 @@ QString RestoreQuestionText(const QStringList &replaced, const BackupContents &c
         lines = lines.mid(0, MaxLines - 1);
         lines << QStringLiteral("... e altri %1 file").arg(more);
     }
-    const QString of = made ? QStringLiteral(" del %1 alle %2").arg(DateText(made->date()), TimeText(made->time()))
-                            : QString();
+    const QString of =
+        made ? QStringLiteral(" del %1 alle %2").arg(DateText(made->date()), TimeText(made->time())) : QString();
     QString text = QStringLiteral("Ripristinare la copia di sicurezza%1 (%2 file, %3)?\n\n")
                        .arg(of)
                        .arg(copy.files.size())

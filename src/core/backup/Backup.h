@@ -89,7 +89,17 @@ BackupContents VerifyBackup(const QString &backupFolder, const BackupProgress &p
 class DamagedBackup : public IoError
 {
 public:
-    enum class Fault { NoManifest, BadManifest, Empty, NotDataFile, Missing, Unreadable, Altered, NotOrdinary, Unlisted };
+    enum class Fault {
+        NoManifest,
+        BadManifest,
+        Empty,
+        NotDataFile,
+        Missing,
+        Unreadable,
+        Altered,
+        NotOrdinary,
+        Unlisted
+    };
     DamagedBackup(Fault fault, const QString &file);
     Fault fault() const { return m_fault; }
     // The file concerned, relative to the copy.

@@ -18,8 +18,7 @@ qsizetype longestText(const CardGridModel::Field &field)
 }
 } // namespace
 
-CardGridModel::CardGridModel(const QList<Column> &columns, const QList<Field> &fields, int recordSize,
-                             QObject *parent)
+CardGridModel::CardGridModel(const QList<Column> &columns, const QList<Field> &fields, int recordSize, QObject *parent)
     : QAbstractTableModel(parent)
     , m_columns(columns)
     , m_fields(fields)

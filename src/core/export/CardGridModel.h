@@ -50,8 +50,7 @@ public:
 
     // columns: the headings of column 0 (the card number) and of each field
     // column; fields: where each field column's text lies in a record.
-    CardGridModel(const QList<Column> &columns, const QList<Field> &fields, int recordSize,
-                  QObject *parent = nullptr);
+    CardGridModel(const QList<Column> &columns, const QList<Field> &fields, int recordSize, QObject *parent = nullptr);
 
     // Empty rows shown while the grid holds no card.
     static constexpr int BlankRows = 10;

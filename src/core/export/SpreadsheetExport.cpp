@@ -15,8 +15,9 @@ const QString SpreadsheetAskText = QStringLiteral(
     "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
 const QString SpreadsheetDoneText =
     QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
-const QString SpreadsheetFailedText = QStringLiteral(
-    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia già aperto.");
+const QString SpreadsheetFailedText =
+    QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel "
+                   "non sia già aperto.");
 
 QString SpreadsheetNotReadText(const QString &fileName)
 {
@@ -70,17 +71,10 @@ constexpr std::array<bool, 256> EscapedByte = [] {
 inline void appendByte(SpreadsheetBuffer &out, unsigned char b)
 {
     switch (b) {
-    case '&':
-        out.put("&amp;", 5);
-        return;
-    case '<':
-        out.put("&lt;", 4);
-        return;
-    case '>':
-        out.put("&gt;", 4);
-        return;
-    default:
-        break;
+    case '&': out.put("&amp;", 5); return;
+    case '<': out.put("&lt;", 4); return;
+    case '>': out.put("&gt;", 4); return;
+    default: break;
     }
     if (b < 0x20 || unassignedByte(b))
         appendReference(out, b);
@@ -136,11 +130,12 @@ public:
     explicit SheetWriter(QIODevice *device = nullptr, std::function<void(int, int)> progress = {})
         : m_device(device)
         , m_progress(std::move(progress))
-    { m_out.room(device ? Chunk + (1 << 16) : 4096); }
+    {
+        m_out.room(device ? Chunk + (1 << 16) : 4096);
+    }
 
     QByteArray bytes() const { return QByteArray(m_out.data(), m_out.size()); }
-    template <qsizetype N>
-    void raw(const char (&text)[N]) { m_out.put(text, N - 1); }
+    template <qsizetype N> void raw(const char (&text)[N]) { m_out.put(text, N - 1); }
     void text(const QString &text) { SpreadsheetCell(m_out).text(text); }
     void flush()
     {
@@ -245,20 +240,13 @@ void SpreadsheetCell::cp1252(const char *bytes, qsizetype size)
             break;
         const unsigned char b = *p++;
         switch (b) {
-        case '&':
-            out = std::copy_n("&amp;", 5, out);
-            continue;
-        case '<':
-            out = std::copy_n("&lt;", 4, out);
-            continue;
-        case '>':
-            out = std::copy_n("&gt;", 4, out);
-            continue;
+        case '&': out = std::copy_n("&amp;", 5, out); continue;
+        case '<': out = std::copy_n("&lt;", 4, out); continue;
+        case '>': out = std::copy_n("&gt;", 4, out); continue;
         case 0: // as appendReference writes it
             out = std::copy_n("&#65533;", 8, out);
             continue;
-        default:
-            break;
+        default: break;
         }
         *out++ = '&';
         *out++ = '#';

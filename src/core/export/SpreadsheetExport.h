@@ -43,7 +43,11 @@ public:
         std::memcpy(room(n), bytes, std::size_t(n));
         m_used += n;
     }
-    void put(char c) { *room(1) = c; ++m_used; }
+    void put(char c)
+    {
+        *room(1) = c;
+        ++m_used;
+    }
     const char *data() const { return m_data.data(); }
     qsizetype size() const { return m_used; }
     void clear() { m_used = 0; }
@@ -66,7 +70,11 @@ public:
         // becomes U+FFFD, the replacement character.
         Utf8,
     };
-    explicit SpreadsheetCell(SpreadsheetBuffer &out, Form form = Form::Html) : m_out(out), m_form(form) {}
+    explicit SpreadsheetCell(SpreadsheetBuffer &out, Form form = Form::Html)
+        : m_out(out)
+        , m_form(form)
+    {
+    }
     void text(const QString &text);
     // Text already in Windows-1252 bytes (as stored in the archives).
     void cp1252(const char *bytes, qsizetype size);
@@ -93,7 +101,10 @@ public:
 class SpreadsheetTextRows : public SpreadsheetRows
 {
 public:
-    explicit SpreadsheetTextRows(const QList<QStringList> &rows) : m_rows(rows) {}
+    explicit SpreadsheetTextRows(const QList<QStringList> &rows)
+        : m_rows(rows)
+    {
+    }
     int RowCount() const override { return int(m_rows.size()); }
     void WriteCell(int row, int column, SpreadsheetCell &cell) const override;
 

@@ -3,7 +3,6 @@
 #include "core/files/IoError.h"
 #include "core/files/WholeFile.h"
 
-
 #include <xlsxwriter.h>
 
 #include <cstring>
@@ -30,7 +29,7 @@ public:
         : m_path(std::move(path))
         , m_scratch(std::move(scratchFolder))
     {
-        lxw_workbook_options options {};
+        lxw_workbook_options options{};
         // One row in memory at a time, whatever the size of the archive.
         options.constant_memory = LXW_TRUE;
         options.tmpdir = m_scratch.data();
@@ -102,13 +101,15 @@ QByteArray trimmedUtf8(const QString &text)
 }
 
 // Makes the whole workbook at scratchPath.
-void writeWorkbook(const QByteArray &scratchPath, const QByteArray &scratchFolder, const QString &sheetName, const QList<SpreadsheetColumn> &columns,
-                   const SpreadsheetRows &rows, const std::function<void(int, int)> &progress)
+void writeWorkbook(const QByteArray &scratchPath, const QByteArray &scratchFolder, const QString &sheetName,
+                   const QList<SpreadsheetColumn> &columns, const SpreadsheetRows &rows,
+                   const std::function<void(int, int)> &progress)
 {
     const int rowCount = rows.RowCount();
     const int columnCount = int(columns.size());
     if (rowCount < 0 || rowCount > int(LXW_ROW_MAX) - 1)
-        throw IoError(QStringLiteral("%1 rows: a worksheet holds %2 below its heading").arg(rowCount).arg(LXW_ROW_MAX - 1));
+        throw IoError(
+            QStringLiteral("%1 rows: a worksheet holds %2 below its heading").arg(rowCount).arg(LXW_ROW_MAX - 1));
     if (columnCount > LXW_COL_MAX)
         throw IoError(QStringLiteral("%1 columns: a worksheet holds %2").arg(columnCount).arg(LXW_COL_MAX));
 
@@ -171,9 +172,10 @@ void WriteSpreadsheetXlsx(const QString &path, const QString &sheetName, const Q
 {
     // The workbook is made whole in the temporary folder first: libxlsxwriter
     // writes only to a file of its own.
-    ReplaceWholeFileFromScratch(path, QStringLiteral(".xlsx"), [&](const QByteArray &scratch, const QByteArray &folder) {
-        writeWorkbook(scratch, folder, sheetName, columns, rows, progress);
-    });
+    ReplaceWholeFileFromScratch(path, QStringLiteral(".xlsx"),
+                                [&](const QByteArray &scratch, const QByteArray &folder) {
+                                    writeWorkbook(scratch, folder, sheetName, columns, rows, progress);
+                                });
 }
 
 bool WriteSpreadsheetXlsx(const QString &path, const QString &sheetName, const QList<SpreadsheetColumn> &columns,

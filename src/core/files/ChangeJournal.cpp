@@ -84,8 +84,8 @@ void rename(const QString &from, const QString &to)
     std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
                             error);
     if (error)
-        throw IoError(QStringLiteral("cannot move %1 to %2: %3")
-                          .arg(from, to, QString::fromLocal8Bit(error.message().c_str())));
+        throw IoError(
+            QStringLiteral("cannot move %1 to %2: %3").arg(from, to, QString::fromLocal8Bit(error.message().c_str())));
 }
 } // namespace
 

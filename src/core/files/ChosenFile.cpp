@@ -14,7 +14,8 @@ bool IsSpecialFile(const QString &source)
 #ifdef Q_OS_UNIX
     // Only what can be looked at is judged: a file that cannot even be
     // looked at fails to be read, as any unreadable file.
-    struct stat info {};
+    struct stat info {
+    };
     return ::stat(QFile::encodeName(source).constData(), &info) == 0 && !S_ISREG(info.st_mode);
 #else
     const QFileInfo info(source);
@@ -32,7 +33,8 @@ void OpenChosenFile(QFile &in, const QString &source)
     const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw IoError(QStringLiteral("cannot read %1").arg(source));
-    struct stat info {};
+    struct stat info {
+    };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         throw NotAnOrdinaryFile(QStringLiteral("%1 is not an ordinary file").arg(source));

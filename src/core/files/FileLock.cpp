@@ -10,10 +10,10 @@
 #include <thread>
 
 namespace {
-std::atomic<long long> g_waitMs {-1};
+std::atomic<long long> g_waitMs{-1};
 // Between two attempts: short enough that a lock released a moment later is
 // taken at once, long enough not to load a file server with requests.
-constexpr std::chrono::milliseconds PollInterval {50};
+constexpr std::chrono::milliseconds PollInterval{50};
 } // namespace
 
 std::chrono::milliseconds LockWait()
@@ -55,12 +55,9 @@ FileLock::FileLock(QFile &file, std::chrono::milliseconds longest)
     } wait;
     for (;;) {
         switch (tryLock(file, reason)) {
-        case Attempt::Locked:
-            return;
-        case Attempt::Failed:
-            throw IoError(QStringLiteral("cannot lock %1: %2").arg(file.fileName(), reason));
-        case Attempt::Busy:
-            break;
+        case Attempt::Locked: return;
+        case Attempt::Failed: throw IoError(QStringLiteral("cannot lock %1: %2").arg(file.fileName(), reason));
+        case Attempt::Busy: break;
         }
         if (deadline.hasExpired())
             throw ArchiveBusy(QStringLiteral("%1 is locked by another workstation").arg(file.fileName()));

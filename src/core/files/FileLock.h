@@ -28,7 +28,7 @@ public:
     static bool StillNamed(QFile &file);
 
     // How long a save waits for another workstation's lock.
-    static constexpr std::chrono::milliseconds DefaultWait {10000};
+    static constexpr std::chrono::milliseconds DefaultWait{10000};
 
 private:
     enum class Attempt { Locked, Busy, Failed };
@@ -44,8 +44,7 @@ private:
 // awaited (a year anonymised, a folder restored), reopen() opens the file
 // again by its name and the lock is taken anew. Every writer of an archive,
 // and every file guarded by an archive's lock, takes the lock this way.
-template <class Work>
-auto UnderNamedLock(QFile &file, const std::function<void()> &reopen, Work work)
+template <class Work> auto UnderNamedLock(QFile &file, const std::function<void()> &reopen, Work work)
 {
     for (;;) {
         {

@@ -9,7 +9,8 @@
 namespace {
 int setLock(int fd, short type)
 {
-    struct flock lock {};
+    struct flock lock {
+    };
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
@@ -39,8 +40,10 @@ void FileLock::unlock(QFile &file)
 
 bool FileLock::StillNamed(QFile &file)
 {
-    struct stat open {};
-    struct stat named {};
+    struct stat open {
+    };
+    struct stat named {
+    };
     if (fstat(file.handle(), &open) != 0 || stat(QFile::encodeName(file.fileName()).constData(), &named) != 0)
         return false;
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;

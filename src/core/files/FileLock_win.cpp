@@ -17,7 +17,7 @@ HANDLE osHandle(QFile &file)
 
 FileLock::Attempt FileLock::tryLock(QFile &file, QString &reason)
 {
-    OVERLAPPED at {};
+    OVERLAPPED at{};
     if (LockFileEx(osHandle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &at))
         return Attempt::Locked;
     const DWORD error = GetLastError();
@@ -29,7 +29,7 @@ FileLock::Attempt FileLock::tryLock(QFile &file, QString &reason)
 
 void FileLock::unlock(QFile &file)
 {
-    OVERLAPPED at {};
+    OVERLAPPED at{};
     UnlockFileEx(osHandle(file), 0, MAXDWORD, MAXDWORD, &at);
 }
 

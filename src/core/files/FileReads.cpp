@@ -29,8 +29,8 @@ Tally &tally()
     return t;
 }
 
-std::atomic<double> g_rate {0};
-std::atomic<long long> g_perRequestUs {0};
+std::atomic<double> g_rate{0};
+std::atomic<long long> g_perRequestUs{0};
 
 void count(const QString &path, qint64 bytes)
 {
@@ -105,7 +105,8 @@ bool FileReads::OpenOrdinary(QFile &file, QIODevice::OpenMode mode)
         file.close();
         throw IoError(QStringLiteral("cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
     }
-    struct stat st {};
+    struct stat st {
+    };
     const bool ordinary = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
     if (!ordinary)

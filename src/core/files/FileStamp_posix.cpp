@@ -25,7 +25,8 @@ FileStamp stampFrom(const struct stat &st)
 FileStamp StampOf(const QFileDevice &file)
 {
     FileReads::Request(file.fileName());
-    struct stat st {};
+    struct stat st {
+    };
     if (file.handle() < 0 || ::fstat(file.handle(), &st) != 0)
         return {};
     return stampFrom(st);
@@ -34,14 +35,15 @@ FileStamp StampOf(const QFileDevice &file)
 FileStamp StampOf(const QString &path)
 {
     FileReads::Request(path);
-    struct stat st {};
+    struct stat st {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
     return stampFrom(st);
 }
 
 namespace {
-std::atomic<bool> g_refused {false};
+std::atomic<bool> g_refused{false};
 }
 
 void RefuseSetModified(bool refuse)
@@ -53,7 +55,7 @@ bool SetModified(const QString &path, qint64 modified)
 {
     if (g_refused.load())
         return false;
-    struct timespec times[2] {};
+    struct timespec times[2]{};
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = time_t(modified / 1000000000);
     times[1].tv_nsec = long(modified % 1000000000);

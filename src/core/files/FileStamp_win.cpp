@@ -11,7 +11,7 @@
 namespace {
 FileStamp stampFrom(HANDLE handle)
 {
-    BY_HANDLE_FILE_INFORMATION info {};
+    BY_HANDLE_FILE_INFORMATION info{};
     if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &info))
         return {};
     FileStamp stamp;
@@ -21,7 +21,7 @@ FileStamp stampFrom(HANDLE handle)
     const qint64 ticks = (qint64(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
     stamp.modified = (ticks - 116444736000000000LL) * 100;
     // The time of last change is kept by NTFS only; elsewhere it stays 0.
-    FILE_BASIC_INFO basic {};
+    FILE_BASIC_INFO basic{};
     if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) && basic.ChangeTime.QuadPart > 0)
         stamp.changed = (basic.ChangeTime.QuadPart - 116444736000000000LL) * 100;
     stamp.volume = info.dwVolumeSerialNumber;
@@ -42,8 +42,9 @@ FileStamp StampOf(const QString &path)
 {
     FileReads::Request(path);
     const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
-    HANDLE handle = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle =
+        CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return {};
     const FileStamp stamp = stampFrom(handle);
@@ -52,7 +53,7 @@ FileStamp StampOf(const QString &path)
 }
 
 namespace {
-std::atomic<bool> g_refused {false};
+std::atomic<bool> g_refused{false};
 }
 
 void RefuseSetModified(bool refuse)
@@ -67,8 +68,9 @@ bool SetModified(const QString &path, qint64 modified)
     // A handle of its own: the archive's lock belongs to the handle it was
     // taken on, and closing another one lets nothing go.
     const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
-    HANDLE handle = CreateFileW(name.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle =
+        CreateFileW(name.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     const qint64 ticks = modified / 100 + 116444736000000000LL;

@@ -16,12 +16,12 @@
 
 namespace {
 // Countdowns to the failing call (0 = no fault pending).
-std::atomic<int> g_writeCountdown {0};
-std::atomic<qint64> g_writePart {0};
-std::atomic<int> g_flushCountdown {0};
-std::atomic<bool> g_writeFull {false};
-std::atomic<bool> g_flushFull {false};
-std::atomic<int> g_endCountdown {0};
+std::atomic<int> g_writeCountdown{0};
+std::atomic<qint64> g_writePart{0};
+std::atomic<int> g_flushCountdown{0};
+std::atomic<bool> g_writeFull{false};
+std::atomic<bool> g_flushFull{false};
+std::atomic<int> g_endCountdown{0};
 thread_local bool t_outOfSpace = false;
 
 // Notes why the call that just failed failed (errno as the file system left it).

@@ -260,7 +260,8 @@ void FolderFiles::RemoveAbandonedWork(const QString &parent, const QString &pref
 {
     const QDir dir(parent);
     const QStringList pattern{WorkName(prefix + QLatin1Char('*'))};
-    for (const QString &work : dir.entryList(pattern, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+    for (const QString &work :
+         dir.entryList(pattern, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
         QFile lockFile(dir.filePath(work + QStringLiteral(".lck")));
         try {
             std::optional<FileLock> held;

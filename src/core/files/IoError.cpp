@@ -15,11 +15,12 @@ QString DiskFullText(const QString &notSaved)
 
 NotAFile::NotAFile(const QString &path, bool tooLarge)
     : IoError(QStringLiteral("%1: %2").arg(path, tooLarge ? QStringLiteral("too large") : QStringLiteral("not a file")))
-    , m_text(tooLarge ? QStringLiteral("Attenzione: il file %1 è troppo grande per essere un file del programma e non è "
-                                       "stato letto.")
-                            .arg(QFileInfo(path).fileName())
-                      : QStringLiteral("Attenzione: %1 non è un file ordinario (è una coda, un dispositivo o una "
-                                       "cartella) e non è stato letto.")
-                            .arg(QFileInfo(path).fileName()))
+    , m_text(tooLarge
+                 ? QStringLiteral("Attenzione: il file %1 è troppo grande per essere un file del programma e non è "
+                                  "stato letto.")
+                       .arg(QFileInfo(path).fileName())
+                 : QStringLiteral("Attenzione: %1 non è un file ordinario (è una coda, un dispositivo o una "
+                                  "cartella) e non è stato letto.")
+                       .arg(QFileInfo(path).fileName()))
 {
 }

@@ -32,8 +32,7 @@ RecordFile::RecordFile(const QString &path, int recordSize, Access access)
     // A folder that can be read but not written (a read-only share) and has
     // no such archive: there is nothing to read, which is an empty archive.
     const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (access == Access::Read && folder.isDir() && folder.isReadable() && folder.isExecutable()
-        && !m_file.exists()) {
+    if (access == Access::Read && folder.isDir() && folder.isReadable() && folder.isExecutable() && !m_file.exists()) {
         m_file.unsetError();
         return;
     }
@@ -158,10 +157,10 @@ void RecordFile::undoWrite(qint64 sizeBefore, qint64 at, const QByteArray &befor
     m_file.unsetError();
 }
 
-template <class Work>
-auto RecordFile::underLock(Work work)
+template <class Work> auto RecordFile::underLock(Work work)
 {
-    return UnderNamedLock(m_file, [this] { reopen(); }, work);
+    return UnderNamedLock(
+        m_file, [this] { reopen(); }, work);
 }
 
 void RecordFile::withLock(const std::function<void()> &work)

@@ -108,8 +108,7 @@ public:
 private:
     // Runs work holding the archive's lock, on the file its name names at
     // that moment (opened again when it was replaced meanwhile).
-    template <class Work>
-    auto underLock(Work work);
+    template <class Work> auto underLock(Work work);
     void reopen();
     void writeAt(qint64 index, const QByteArray &record);
     void undoWrite(qint64 sizeBefore, qint64 at, const QByteArray &before);

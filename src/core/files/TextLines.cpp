@@ -122,10 +122,8 @@ QByteArray TextLines::Encode(const QString &text) const
 {
     switch (encoding) {
     case Encoding::Utf8:
-    case Encoding::Utf8Bom:
-        return text.toUtf8();
-    case Encoding::Ansi:
-        return ToCp1252(text);
+    case Encoding::Utf8Bom: return text.toUtf8();
+    case Encoding::Ansi: return ToCp1252(text);
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         QStringEncoder encoder(encoding == Encoding::Utf16LE ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
@@ -152,8 +150,7 @@ QByteArray TextLines::Joined() const
     }
     // A file of single bytes that begins as UTF-16 does (a damaged file)
     // stays an odd count of bytes, so it is read back as what it is.
-    if (!isUtf16(encoding) && bytes.size() % 2 == 0
-        && (bytes.startsWith(Utf16LEMark) || bytes.startsWith(Utf16BEMark)))
+    if (!isUtf16(encoding) && bytes.size() % 2 == 0 && (bytes.startsWith(Utf16LEMark) || bytes.startsWith(Utf16BEMark)))
         bytes += '\n';
     return bytes;
 }

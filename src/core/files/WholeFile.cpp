@@ -43,8 +43,9 @@ void ReplaceWholeFile(const QString &path, const QByteArray &bytes)
     });
 }
 
-void ReplaceWholeFileFromScratch(const QString &path, const QString &suffix,
-                                 const std::function<void(const QByteArray &scratchPath, const QByteArray &scratchFolder)> &make)
+void ReplaceWholeFileFromScratch(
+    const QString &path, const QString &suffix,
+    const std::function<void(const QByteArray &scratchPath, const QByteArray &scratchFolder)> &make)
 {
     QString reason;
     if (!FileWrites::MayReplace(path, &reason))
@@ -55,7 +56,8 @@ void ReplaceWholeFileFromScratch(const QString &path, const QString &suffix,
     scratch.close();
     make(QFile::encodeName(scratch.fileName()), QFile::encodeName(QDir::tempPath()));
     if (!scratch.open())
-        throw IoError(QStringLiteral("cannot read the finished file %1: %2").arg(scratch.fileName(), scratch.errorString()));
+        throw IoError(
+            QStringLiteral("cannot read the finished file %1: %2").arg(scratch.fileName(), scratch.errorString()));
     ReplaceWholeFile(path, [&scratch](QIODevice &file) {
         std::vector<char> chunk(static_cast<std::size_t>(CopyChunk));
         for (;;) {

@@ -23,5 +23,6 @@ void ReplaceWholeFile(const QString &path, const QByteArray &bytes);
 // writer that opens them with the C library; its bytes then replace path as
 // ReplaceWholeFile does. The scratch file ends with suffix and is removed
 // afterwards.
-void ReplaceWholeFileFromScratch(const QString &path, const QString &suffix,
-                                 const std::function<void(const QByteArray &scratchPath, const QByteArray &scratchFolder)> &make);
+void ReplaceWholeFileFromScratch(
+    const QString &path, const QString &suffix,
+    const std::function<void(const QByteArray &scratchPath, const QByteArray &scratchFolder)> &make);

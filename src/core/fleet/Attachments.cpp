@@ -20,17 +20,15 @@ struct Spelling {
     const char *latin;
 };
 constexpr Spelling Spellings[] = {
-    {U'а', "a"},  {U'б', "b"},  {U'в', "v"},  {U'г', "g"},  {U'д', "d"},    {U'е', "e"},  {U'ё', "e"},
-    {U'ж', "zh"}, {U'з', "z"},  {U'и', "i"},  {U'й', "y"},  {U'к', "k"},    {U'л', "l"},  {U'м', "m"},
-    {U'н', "n"},  {U'о', "o"},  {U'п', "p"},  {U'р', "r"},  {U'с', "s"},    {U'т', "t"},  {U'у', "u"},
-    {U'ф', "f"},  {U'х', "kh"}, {U'ц', "ts"}, {U'ч', "ch"}, {U'ш', "sh"},   {U'щ', "shch"}, {U'ъ', ""},
-    {U'ы', "y"},  {U'ь', ""},   {U'э', "e"},  {U'ю', "yu"}, {U'я', "ya"},   {U'і', "i"},  {U'ї', "yi"},
-    {U'є', "ye"}, {U'ґ', "g"},  {U'ў', "u"},  {U'ђ', "dj"}, {U'ј', "j"},    {U'љ', "lj"}, {U'њ', "nj"},
-    {U'ћ', "c"},  {U'џ', "dz"}, {U'ѓ', "g"},  {U'ќ', "k"},  {U'ѕ', "dz"},
-    {U'α', "a"},  {U'β', "v"},  {U'γ', "g"},  {U'δ', "d"},  {U'ε', "e"},    {U'ζ', "z"},  {U'η', "i"},
-    {U'θ', "th"}, {U'ι', "i"},  {U'κ', "k"},  {U'λ', "l"},  {U'μ', "m"},    {U'ν', "n"},  {U'ξ', "x"},
-    {U'ο', "o"},  {U'π', "p"},  {U'ρ', "r"},  {U'σ', "s"},  {U'ς', "s"},    {U'τ', "t"},  {U'υ', "y"},
-    {U'φ', "f"},  {U'χ', "ch"}, {U'ψ', "ps"}, {U'ω', "o"},
+    {U'а', "a"},  {U'б', "b"},  {U'в', "v"},    {U'г', "g"},  {U'д', "d"}, {U'е', "e"},  {U'ё', "e"},  {U'ж', "zh"},
+    {U'з', "z"},  {U'и', "i"},  {U'й', "y"},    {U'к', "k"},  {U'л', "l"}, {U'м', "m"},  {U'н', "n"},  {U'о', "o"},
+    {U'п', "p"},  {U'р', "r"},  {U'с', "s"},    {U'т', "t"},  {U'у', "u"}, {U'ф', "f"},  {U'х', "kh"}, {U'ц', "ts"},
+    {U'ч', "ch"}, {U'ш', "sh"}, {U'щ', "shch"}, {U'ъ', ""},   {U'ы', "y"}, {U'ь', ""},   {U'э', "e"},  {U'ю', "yu"},
+    {U'я', "ya"}, {U'і', "i"},  {U'ї', "yi"},   {U'є', "ye"}, {U'ґ', "g"}, {U'ў', "u"},  {U'ђ', "dj"}, {U'ј', "j"},
+    {U'љ', "lj"}, {U'њ', "nj"}, {U'ћ', "c"},    {U'џ', "dz"}, {U'ѓ', "g"}, {U'ќ', "k"},  {U'ѕ', "dz"}, {U'α', "a"},
+    {U'β', "v"},  {U'γ', "g"},  {U'δ', "d"},    {U'ε', "e"},  {U'ζ', "z"}, {U'η', "i"},  {U'θ', "th"}, {U'ι', "i"},
+    {U'κ', "k"},  {U'λ', "l"},  {U'μ', "m"},    {U'ν', "n"},  {U'ξ', "x"}, {U'ο', "o"},  {U'π', "p"},  {U'ρ', "r"},
+    {U'σ', "s"},  {U'ς', "s"},  {U'τ', "t"},    {U'υ', "y"},  {U'φ', "f"}, {U'χ', "ch"}, {U'ψ', "ps"}, {U'ω', "o"},
 };
 
 // True for a character a card's field keeps as it is, and that is not a
@@ -141,9 +139,8 @@ QString AttachmentNameFor(const QString &fileName)
 QString FreeAttachmentName(const QString &name)
 {
     const std::pair<QString, QString> parts = splitExtension(name);
-    return CurrentDataSource().AttachedDocuments()->FreeName([&](int n) {
-        return n == 1 ? name : fitted(parts.first, QStringLiteral("_%1").arg(n), parts.second);
-    });
+    return CurrentDataSource().AttachedDocuments()->FreeName(
+        [&](int n) { return n == 1 ? name : fitted(parts.first, QStringLiteral("_%1").arg(n), parts.second); });
 }
 
 void CopyIntoAttachments(const QString &source, const QString &name)

@@ -92,8 +92,7 @@ bool entryDates(const char *entry, std::array<QDate, DeadlineKinds> &dates)
 // today + noticeDays (expired ones included); returns the damaged entries.
 // Entries of cards the fleet does not have (a fleet archive put back from an
 // older copy, a deadlines file of another folder) are no vehicle's: left out.
-template <class Found>
-int walkDue(const QString &fleetPath, const QDate &today, int noticeDays, Found found)
+template <class Found> int walkDue(const QString &fleetPath, const QDate &today, int noticeDays, Found found)
 {
     const QDate last = today.addDays(std::max(0, noticeDays));
     const std::unique_ptr<CardStore> fleet = CurrentDataSource().Archive(fleetPath, VehicleRecord::Layout());
@@ -172,8 +171,9 @@ DueDeadlines DeadlinesDue(const QString &fleetPath, const QDate &today, int noti
             wanted.insert(due.cardNumber);
     }
     const auto keep = [&vehicles](int cardNumber, const char *r) {
-        vehicles.insert(cardNumber, {Trim(FieldText(r, Marca) + QLatin1Char(' ') + FieldText(r, Modello)),
-                                     FieldText(r, Targa), FieldText(r, Conducente)});
+        vehicles.insert(cardNumber,
+                        {Trim(FieldText(r, Marca) + QLatin1Char(' ') + FieldText(r, Modello)), FieldText(r, Targa),
+                         FieldText(r, Conducente)});
     };
     // A few cards are read one by one; many in one walk of the archive up
     // to the last of them, in blocks, as a long list of a large fleet would
@@ -229,9 +229,9 @@ QList<ListLine> DueDeadlineLines(const DueDeadlines &deadlines)
 
 QList<SpreadsheetColumn> DueDeadlineColumns()
 {
-    return {{QStringLiteral("Data"), 90},         {QStringLiteral("Giorni"), 150},
-            {QStringLiteral("Scadenza"), 160},    {QStringLiteral("Marca e modello"), 220},
-            {QStringLiteral("Targa"), 100},       {QStringLiteral("Conducente"), 200}};
+    return {{QStringLiteral("Data"), 90},      {QStringLiteral("Giorni"), 150},
+            {QStringLiteral("Scadenza"), 160}, {QStringLiteral("Marca e modello"), 220},
+            {QStringLiteral("Targa"), 100},    {QStringLiteral("Conducente"), 200}};
 }
 
 QList<QStringList> DueDeadlineRows(const DueDeadlines &deadlines)
@@ -239,7 +239,8 @@ QList<QStringList> DueDeadlineRows(const DueDeadlines &deadlines)
     QList<QStringList> rows;
     rows.reserve(deadlines.due.size());
     for (const DueDeadline &due : deadlines.due)
-        rows << QStringList {DateText(due.date), DaysLeftText(due.daysLeft), due.kind, due.vehicle, due.plate, due.driver};
+        rows << QStringList{DateText(due.date), DaysLeftText(due.daysLeft), due.kind, due.vehicle, due.plate,
+                            due.driver};
     return rows;
 }
 
@@ -248,13 +249,13 @@ int MarkExpiredVehicles(QList<ListLine> &lines, const QString &fleetPath, const 
     // Only vehicles with an expired insurance or inspection: a notice of
     // zero days and a look at the two kinds.
     QHash<int, std::array<bool, 2>> expired;
-    const int damaged = walkDue(fleetPath, today.addDays(-1), 0,
-                                [&](int cardNumber, DeadlineKind kind, const QDate &, const char *) {
-                                    if (kind == DeadlineKind::Insurance)
-                                        expired[cardNumber][0] = true;
-                                    else if (kind == DeadlineKind::Inspection)
-                                        expired[cardNumber][1] = true;
-                                });
+    const int damaged =
+        walkDue(fleetPath, today.addDays(-1), 0, [&](int cardNumber, DeadlineKind kind, const QDate &, const char *) {
+            if (kind == DeadlineKind::Insurance)
+                expired[cardNumber][0] = true;
+            else if (kind == DeadlineKind::Inspection)
+                expired[cardNumber][1] = true;
+        });
     if (expired.isEmpty())
         return damaged;
     for (ListLine &line : lines) {

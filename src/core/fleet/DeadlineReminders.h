@@ -70,6 +70,6 @@ int MarkExpiredVehicles(QList<ListLine> &lines, const QString &fleetPath, const 
 // The message told when entries of the deadlines file are damaged.
 QString DamagedDeadlinesText(int entries);
 // The message of the available vehicles when the deadlines file cannot be read.
-inline const QString DeadlinesUnreadableText = QStringLiteral(
-    "Attenzione: il sistema non è riuscito a leggere le scadenze degli automezzi.\n\r\n\r"
-    "L'elenco non segnala i veicoli con assicurazione o revisione scaduta.");
+inline const QString DeadlinesUnreadableText =
+    QStringLiteral("Attenzione: il sistema non è riuscito a leggere le scadenze degli automezzi.\n\r\n\r"
+                   "L'elenco non segnala i veicoli con assicurazione o revisione scaduta.");

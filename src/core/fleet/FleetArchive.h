@@ -17,9 +17,18 @@ inline CardArchive<VehicleRecord> At(const QString &path = Path())
 }
 
 // Shorthands for tools that work on the fleet's cards one at a time.
-inline int Count(const QString &path = Path()) { return At(path).Count(); }
-inline VehicleRecord ReadCard(int cardNumber, const QString &path = Path()) { return At(path).Read(cardNumber); }
-inline int AppendCard(const VehicleRecord &card, const QString &path = Path()) { return At(path).Append(card); }
+inline int Count(const QString &path = Path())
+{
+    return At(path).Count();
+}
+inline VehicleRecord ReadCard(int cardNumber, const QString &path = Path())
+{
+    return At(path).Read(cardNumber);
+}
+inline int AppendCard(const VehicleRecord &card, const QString &path = Path())
+{
+    return At(path).Append(card);
+}
 inline void RewriteCard(int cardNumber, const VehicleRecord &card, const QString &path = Path())
 {
     At(path).Rewrite(cardNumber, card);

@@ -29,20 +29,17 @@ QList<FieldNeedle> needlesOf(const FleetCriteria &criteria)
     return FieldNeedles(VehicleFields, FleetSearchFields, criteria.text);
 }
 
-template <class Card>
-bool available(const Card &card)
+template <class Card> bool available(const Card &card)
 {
     // Compared on the stored bytes ("Sì" is 'S' and 0xEC), blanks around
     // them aside, without decoding the field of every vehicle.
     return TrimmedFieldBytes(card, Disponibile) == QByteArrayView("S\xEC");
 }
 
-template <class Shows>
-ListLines collect(const QString &archivePath, const ScanProgress &progress, Shows shows)
+template <class Shows> ListLines collect(const QString &archivePath, const ScanProgress &progress, Shows shows)
 {
-    return CollectListLines(archivePath, VehicleLayout(), progress, [&](const auto &card) {
-        return shows(card) ? ListLineOf(card, FleetLine) : QString();
-    });
+    return CollectListLines(archivePath, VehicleLayout(), progress,
+                            [&](const auto &card) { return shows(card) ? ListLineOf(card, FleetLine) : QString(); });
 }
 } // namespace
 

@@ -10,8 +10,8 @@
 #include <QString>
 
 // The ten searchable fields, in the order of the search window's criteria.
-inline constexpr const char *FleetSearchFields[10] = {"Veicolo",    "Alimentazione", "Marca",     "Modello", "Targa",
-                                                      "Telaio",     "Conducente",    "CodFisc",   "Incidenti", "Note"};
+inline constexpr const char *FleetSearchFields[10] = {"Veicolo", "Alimentazione", "Marca",   "Modello",   "Targa",
+                                                      "Telaio",  "Conducente",    "CodFisc", "Incidenti", "Note"};
 // One text per searchable field, as typed, in FleetSearchFields order.
 struct FleetCriteria {
     QString text[10];

@@ -6,8 +6,8 @@
 std::optional<SaveRefusal> CheckVehicleForSave(const VehicleRecord &card)
 {
     const auto refuse = [](const char *what, const char *field) {
-        return SaveRefusal{QStringLiteral("Attenzione: per salvare la scheda è necessario indicare ") + QString::fromUtf8(what)
-                               + QLatin1Char('.'),
+        return SaveRefusal{QStringLiteral("Attenzione: per salvare la scheda è necessario indicare ")
+                               + QString::fromUtf8(what) + QLatin1Char('.'),
                            true, QString::fromLatin1(field)};
     };
     if (Trim(card.Veicolo).isEmpty())

@@ -64,7 +64,8 @@ std::optional<double> tonnes(const QString &text)
     const QRegularExpressionMatch match = number.match(text);
     if (!match.hasMatch())
         return std::nullopt;
-    return (match.captured(1) + QLatin1Char('.') + (match.captured(2).isEmpty() ? QStringLiteral("0") : match.captured(2)))
+    return (match.captured(1) + QLatin1Char('.')
+            + (match.captured(2).isEmpty() ? QStringLiteral("0") : match.captured(2)))
         .toDouble();
 }
 
@@ -129,8 +130,8 @@ DeadlineEntry DecodeDeadlines(const char *bytes)
     bool good = deadlines.Controllo == checkValue(whole);
     for (const auto &field : DeadlineFields)
         good = good && static_cast<unsigned char>(bytes[field.offset]) <= field.capacity;
-    for (const QString *date : {&deadlines.Assicurazione, &deadlines.Revisione, &deadlines.Bollo, &deadlines.Tagliando,
-                                &deadlines.AltraData})
+    for (const QString *date :
+         {&deadlines.Assicurazione, &deadlines.Revisione, &deadlines.Bollo, &deadlines.Tagliando, &deadlines.AltraData})
         good = good && (date->isEmpty() || IsValidDate(*date));
     if (!good)
         return {{}, true};
@@ -140,16 +141,11 @@ DeadlineEntry DecodeDeadlines(const char *bytes)
 QString DeadlineKindText(DeadlineKind kind, const QString &otherDescription)
 {
     switch (kind) {
-    case DeadlineKind::Insurance:
-        return QStringLiteral("Assicurazione");
-    case DeadlineKind::Inspection:
-        return QStringLiteral("Revisione");
-    case DeadlineKind::RoadTax:
-        return QStringLiteral("Bollo");
-    case DeadlineKind::Service:
-        return QStringLiteral("Tagliando");
-    case DeadlineKind::Other:
-        break;
+    case DeadlineKind::Insurance: return QStringLiteral("Assicurazione");
+    case DeadlineKind::Inspection: return QStringLiteral("Revisione");
+    case DeadlineKind::RoadTax: return QStringLiteral("Bollo");
+    case DeadlineKind::Service: return QStringLiteral("Tagliando");
+    case DeadlineKind::Other: break;
     }
     const QString description = Trim(otherDescription);
     return description.isEmpty() ? QStringLiteral("Altra scadenza") : description;

@@ -8,11 +8,10 @@
 struct VehicleRecord {
     static constexpr int Size = 3635;
 
-    QString Veicolo, Marca, Modello, Colore, Alimentazione, Targa, Impianti, Telaio,
-        Immatricolazione, Cilindrata, Cavalli, DataAcq, PrezzoAcq, Telepass, Posti, Peso,
-        Viacard, Litro, Uso, Pneumatici, Assi, Ambientale, Officina, Compagnia, Incidenti,
-        Stato, Conducente, CodFisc, Recapito, Disponibile, Note, File01, File02, File03,
-        Desc01, Desc02, Desc03;
+    QString Veicolo, Marca, Modello, Colore, Alimentazione, Targa, Impianti, Telaio, Immatricolazione, Cilindrata,
+        Cavalli, DataAcq, PrezzoAcq, Telepass, Posti, Peso, Viacard, Litro, Uso, Pneumatici, Assi, Ambientale, Officina,
+        Compagnia, Incidenti, Stato, Conducente, CodFisc, Recapito, Disponibile, Note, File01, File02, File03, Desc01,
+        Desc02, Desc03;
 
     static VehicleRecord fromBytes(const QByteArray &bytes);
     // The layout of the kind, as the archive and its history read it.

@@ -54,13 +54,13 @@ QList<ListLine> CardHistory::Lines(const QList<HistoryEntry> &entries, int cardN
     QList<ListLine> lines;
     for (const HistoryEntry &entry : entries) {
         lines.append({QStringLiteral("%1  %2  %3  %4")
-                          .arg(entry.when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), entry.workstation, entry.user,
-                               entry.kind),
+                          .arg(entry.when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), entry.workstation,
+                               entry.user, entry.kind),
                       cardNumber});
         for (const HistoryChange &change : entry.changes) {
             const QString text = change.before.isEmpty() && entry.kind != QLatin1String(ChangedCard)
-                                     ? QStringLiteral("    %1: \"%2\"").arg(change.label, change.after)
-                                     : QStringLiteral("    %1: da \"%2\" a \"%3\"").arg(change.label, change.before, change.after);
+                ? QStringLiteral("    %1: \"%2\"").arg(change.label, change.after)
+                : QStringLiteral("    %1: da \"%2\" a \"%3\"").arg(change.label, change.before, change.after);
             lines.append({text, cardNumber});
         }
     }
@@ -70,7 +70,8 @@ QList<ListLine> CardHistory::Lines(const QList<HistoryEntry> &entries, int cardN
 QString CardHistory::AlteredText(int firstAltered)
 {
     if (firstAltered <= 1)
-        return QStringLiteral("Lo storico di questo archivio è stato alterato a partire dalla voce %1.").arg(firstAltered);
+        return QStringLiteral("Lo storico di questo archivio è stato alterato a partire dalla voce %1.")
+            .arg(firstAltered);
     return QStringLiteral("Lo storico di questo archivio è stato alterato tra la voce %1 e la voce %2.")
         .arg(firstAltered - 1)
         .arg(firstAltered);
@@ -97,6 +98,6 @@ bool RewriteCardWithHistoryIfUnchanged(const QString &archivePath, int cardNumbe
                                        const std::function<bool(const QByteArray &)> &stillAsLoaded,
                                        const QByteArray &record, QByteArray *current)
 {
-    return RewriteCardWithHistoryIfUnchanged(archivePath, layoutOfSize(int(record.size())), cardNumber,
-                                             stillAsLoaded, record, current);
+    return RewriteCardWithHistoryIfUnchanged(archivePath, layoutOfSize(int(record.size())), cardNumber, stillAsLoaded,
+                                             record, current);
 }

@@ -54,7 +54,8 @@ void AppendLineColumn(QString &line, const char *label, QByteArrayView field, co
 
 QString SearchFoundText(int lines)
 {
-    return QStringLiteral("Il presente riepilogo contiene %1.").arg(CountText(lines, QStringLiteral("scheda"), QStringLiteral("schede")));
+    return QStringLiteral("Il presente riepilogo contiene %1.")
+        .arg(CountText(lines, QStringLiteral("scheda"), QStringLiteral("schede")));
 }
 
 namespace {

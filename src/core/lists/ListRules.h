@@ -15,7 +15,7 @@
 struct ListLine {
     QString text;
     int cardNumber = 0;
-    bool alert = false; // drawn in crimson (a vehicle that may not go out, a deadline passed)
+    bool alert = false;       // drawn in crimson (a vehicle that may not go out, a deadline passed)
     bool highlighted = false; // drawn in crimson bold (a vehicle inside over the limit)
 };
 
@@ -35,8 +35,7 @@ QString ListColumn(const QString &text, int width);
 // blanks up to width characters or cut after them (width -1: as it is). A
 // second field, when given, is joined to the first with one blank before the
 // column is filled or cut (the fleet's make and model).
-template <class Record>
-struct LineColumn {
+template <class Record> struct LineColumn {
     const char *label;
     const FieldSpec<Record> *field;
     int width = -1;

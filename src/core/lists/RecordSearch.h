@@ -48,8 +48,7 @@ bool FieldHolds(QByteArrayView field, const FieldNeedle &needle);
 
 // True when every needle occurs in its field of the card (raw record bytes or
 // the cache's copy); with no needle every card matches.
-template <class Card>
-bool RecordMatches(const Card &card, const QList<FieldNeedle> &needles)
+template <class Card> bool RecordMatches(const Card &card, const QList<FieldNeedle> &needles)
 {
     for (const FieldNeedle &needle : needles) {
         if (!FieldHolds(TrimmedFieldBytes(card, needle.offset, needle.capacity), needle))

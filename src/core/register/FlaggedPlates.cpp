@@ -51,7 +51,7 @@ QByteArray format(const FlaggedPlates::List &list)
     text.endsWithNewline = true;
     text.lines.clear();
     for (const FlaggedPlate &p : list.plates) {
-        QStringList columns {oneLine(p.plate), oneLine(p.reason), oneLine(p.added)};
+        QStringList columns{oneLine(p.plate), oneLine(p.reason), oneLine(p.added)};
         for (const QString &extra : p.extra)
             columns << oneLine(extra);
         text.lines << text.Encode(columns.join(QLatin1Char('\t')));
@@ -98,7 +98,7 @@ FlaggedPlates::List FlaggedPlates::Read(const QString &path)
 
 FlaggedPlates::List FlaggedPlates::Add(const FlaggedPlate &plate, const QString &path)
 {
-    const FlaggedPlate entry {UpperAZ(oneLine(plate.plate)), oneLine(plate.reason), oneLine(plate.added)};
+    const FlaggedPlate entry{UpperAZ(oneLine(plate.plate)), oneLine(plate.reason), oneLine(plate.added)};
     if (NormalizedPlate(entry.plate).isEmpty())
         throw IoError(QStringLiteral("no plate to flag"));
     return change(path, [&entry](List &list) {

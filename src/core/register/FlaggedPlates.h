@@ -17,10 +17,10 @@
 #include "core/files/TextLines.h"
 
 struct FlaggedPlate {
-    QString plate;  // as typed, trimmed, in capitals
+    QString plate; // as typed, trimmed, in capitals
     QString reason;
-    QString added;  // dd/mm/yyyy
-    QStringList extra {}; // columns after the date, kept as they are
+    QString added;       // dd/mm/yyyy
+    QStringList extra{}; // columns after the date, kept as they are
     bool operator==(const FlaggedPlate &) const = default;
 };
 
@@ -56,8 +56,8 @@ List Add(const FlaggedPlate &plate, const QString &path = Path());
 List Remove(const QString &plate, const QString &path = Path());
 
 // Told at the gate when the list cannot be read, instead of checking the plate.
-inline const QString UnreadableAtGateText = QStringLiteral(
-    "Attenzione: l'elenco delle targhe segnalate non è leggibile: la targa non è stata controllata.");
+inline const QString UnreadableAtGateText =
+    QStringLiteral("Attenzione: l'elenco delle targhe segnalate non è leggibile: la targa non è stata controllata.");
 
 // The flagged entry the typed plate matches: compared normalized, with O and
 // 0, I and 1 counted equal.

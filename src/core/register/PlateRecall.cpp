@@ -6,7 +6,6 @@
 #include "core/register/PlateRules.h"
 #include "core/text/TextRules.h"
 
-
 namespace {
 constexpr auto &Targa = FieldNamed(VisitFields, "Targa");
 constexpr auto &DataUsc = FieldNamed(VisitFields, "DataUsc");
@@ -27,7 +26,7 @@ PlateRecall RecallPlate(const QString &yearPath, const QString &plate)
 
     ScanCards(yearPath, VisitLayout(), [&](int index, const auto &card) {
         if (matcher.Matches(TrimmedFieldBytes(card, Targa))) {
-            recall.latest = RecalledCard {index + 1, DecodeCard(card, VisitFields), false};
+            recall.latest = RecalledCard{index + 1, DecodeCard(card, VisitFields), false};
             if (FieldIsBlank(card, DataUsc))
                 recall.stillInside = recall.latest;
         }
@@ -43,7 +42,7 @@ PlateRecall RecallPlate(const QString &yearPath, const QString &plate)
     try {
         ScanCards(previous, VisitLayout(), [&](int index, const auto &card) {
             if (matcher.Matches(TrimmedFieldBytes(card, Targa)))
-                before = RecalledCard {index + 1, DecodeCard(card, VisitFields), true};
+                before = RecalledCard{index + 1, DecodeCard(card, VisitFields), true};
             return true;
         });
     } catch (const IoError &) {
@@ -75,8 +74,8 @@ std::optional<VehicleRecord> FleetVehicleWithPlate(const QString &fleetPath, con
 VisitRecord FilledFrom(const VisitRecord &onScreen, const VisitRecord &source)
 {
     VisitRecord filled = onScreen;
-    for (QString VisitRecord::*field : {&VisitRecord::Veicolo, &VisitRecord::Conduttore, &VisitRecord::TelCel,
-                                        &VisitRecord::Luogo}) {
+    for (QString VisitRecord::*field :
+         {&VisitRecord::Veicolo, &VisitRecord::Conduttore, &VisitRecord::TelCel, &VisitRecord::Luogo}) {
         if (Trim(filled.*field).isEmpty())
             filled.*field = Trim(source.*field);
     }

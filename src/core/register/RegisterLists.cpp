@@ -19,12 +19,8 @@ constexpr auto &OraUsc = FieldNamed(VisitFields, "OraUsc");
 
 // The lines of the lists, column by column: {label, field, width}.
 constexpr LineColumn<VisitRecord> EnteredTodayLine[] = {
-    {"", &Veicolo, 30},
-    {"  Targa: ", &Targa, 12},
-    {"  Ora entrata: ", &OraEnt, 5},
-    {"  Uscita: ", &DataUsc, 10},
-    {"  Ora: ", &OraUsc, 5},
-    {"  Conducente: ", &Conduttore},
+    {"", &Veicolo, 30},           {"  Targa: ", &Targa, 12}, {"  Ora entrata: ", &OraEnt, 5},
+    {"  Uscita: ", &DataUsc, 10}, {"  Ora: ", &OraUsc, 5},   {"  Conducente: ", &Conduttore},
 };
 constexpr LineColumn<VisitRecord> LeftTodayLine[] = {
     {"", &Veicolo, 30},
@@ -35,22 +31,13 @@ constexpr LineColumn<VisitRecord> LeftTodayLine[] = {
     {"  Conducente: ", &Conduttore},
 };
 constexpr LineColumn<VisitRecord> NotLeftLine[] = {
-    {"", &Veicolo, 30},
-    {"  Targa: ", &Targa, 12},
-    {"  Entrata: ", &DataEnt, 10},
-    {"  Ora: ", &OraEnt, 5},
-    {"  Conducente: ", &Conduttore, 30},
-    {"  Tel. ", &TelCel},
+    {"", &Veicolo, 30},      {"  Targa: ", &Targa, 12},           {"  Entrata: ", &DataEnt, 10},
+    {"  Ora: ", &OraEnt, 5}, {"  Conducente: ", &Conduttore, 30}, {"  Tel. ", &TelCel},
 };
 // The search's vehicle column is 28 wide, not 30 as in the daily lists.
 constexpr LineColumn<VisitRecord> SearchLine[] = {
-    {"", &Veicolo, 28},
-    {"  Targa: ", &Targa, 12},
-    {"  Entrata: ", &DataEnt, 10},
-    {"  Ora: ", &OraEnt, 5},
-    {"  Uscita: ", &DataUsc, 10},
-    {"  Ora: ", &OraUsc, 5},
-    {"  Conducente: ", &Conduttore},
+    {"", &Veicolo, 28},           {"  Targa: ", &Targa, 12}, {"  Entrata: ", &DataEnt, 10},   {"  Ora: ", &OraEnt, 5},
+    {"  Uscita: ", &DataUsc, 10}, {"  Ora: ", &OraUsc, 5},   {"  Conducente: ", &Conduttore},
 };
 
 QList<FieldNeedle> needlesOf(const RegisterCriteria &criteria)
@@ -60,37 +47,28 @@ QList<FieldNeedle> needlesOf(const RegisterCriteria &criteria)
 } // namespace
 
 namespace {
-template <class Card>
-QString lineOf(RegisterList list, const Card &card)
+template <class Card> QString lineOf(RegisterList list, const Card &card)
 {
     switch (list) {
-    case RegisterList::EnteredToday:
-        return ListLineOf(card, EnteredTodayLine);
-    case RegisterList::LeftToday:
-        return ListLineOf(card, LeftTodayLine);
-    case RegisterList::NotLeft:
-        break;
+    case RegisterList::EnteredToday: return ListLineOf(card, EnteredTodayLine);
+    case RegisterList::LeftToday: return ListLineOf(card, LeftTodayLine);
+    case RegisterList::NotLeft: break;
     }
     return ListLineOf(card, NotLeftLine);
 }
 
 // Dates are compared as text: 1/5/2024 is not 01/05/2024.
-template <class Card>
-bool shows(RegisterList list, const Card &card, QByteArrayView today)
+template <class Card> bool shows(RegisterList list, const Card &card, QByteArrayView today)
 {
     switch (list) {
-    case RegisterList::EnteredToday:
-        return TrimmedFieldBytes(card, DataEnt) == today;
-    case RegisterList::LeftToday:
-        return TrimmedFieldBytes(card, DataUsc) == today;
-    case RegisterList::NotLeft:
-        break;
+    case RegisterList::EnteredToday: return TrimmedFieldBytes(card, DataEnt) == today;
+    case RegisterList::LeftToday: return TrimmedFieldBytes(card, DataUsc) == today;
+    case RegisterList::NotLeft: break;
     }
     return FieldIsBlank(card, DataUsc);
 }
 
-template <class Card>
-bool showsOn(RegisterList list, const Card &card, const QString &today)
+template <class Card> bool showsOn(RegisterList list, const Card &card, const QString &today)
 {
     return list == RegisterList::NotLeft ? shows(list, card, {}) : shows(list, card, ToCp1252(today));
 }
@@ -119,12 +97,9 @@ bool RegisterListShows(RegisterList list, const CachedCard &card, const QString 
 QString RegisterListTitle(RegisterList list, const QString &today)
 {
     switch (list) {
-    case RegisterList::EnteredToday:
-        return QStringLiteral("Veicoli entrati in data ") + today;
-    case RegisterList::LeftToday:
-        return QStringLiteral("Veicoli usciti in data ") + today;
-    case RegisterList::NotLeft:
-        break;
+    case RegisterList::EnteredToday: return QStringLiteral("Veicoli entrati in data ") + today;
+    case RegisterList::LeftToday: return QStringLiteral("Veicoli usciti in data ") + today;
+    case RegisterList::NotLeft: break;
     }
     return QStringLiteral("Veicoli non ancora usciti");
 }
@@ -132,12 +107,9 @@ QString RegisterListTitle(RegisterList list, const QString &today)
 OnlyWith RegisterListCards(RegisterList list, const QString &today)
 {
     switch (list) {
-    case RegisterList::EnteredToday:
-        return {DataEnt.offset, ToCp1252(today)};
-    case RegisterList::LeftToday:
-        return {DataUsc.offset, ToCp1252(today)};
-    case RegisterList::NotLeft:
-        break;
+    case RegisterList::EnteredToday: return {DataEnt.offset, ToCp1252(today)};
+    case RegisterList::LeftToday: return {DataUsc.offset, ToCp1252(today)};
+    case RegisterList::NotLeft: break;
     }
     return {DataUsc.offset, {}};
 }

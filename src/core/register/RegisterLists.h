@@ -29,9 +29,8 @@ ListLines CollectRegisterList(const QString &archivePath, RegisterList list, con
                               const ScanProgress &progress = {});
 
 // The ten searchable fields, in the order of the search window's criteria.
-inline constexpr const char *RegisterSearchFields[10] = {"DataEnt",    "DataUsc", "Veicolo", "Targa",
-                                                         "Conduttore", "Foglio",  "Persone", "Merce",
-                                                         "Luogo",      "Note"};
+inline constexpr const char *RegisterSearchFields[10] = {"DataEnt", "DataUsc", "Veicolo", "Targa", "Conduttore",
+                                                         "Foglio",  "Persone", "Merce",   "Luogo", "Note"};
 // One text per searchable field (as typed, in RegisterSearchFields order).
 struct RegisterCriteria {
     QString text[10];

@@ -67,21 +67,25 @@ VehiclesInside CollectVehiclesInside(const QString &archivePath, const QDateTime
     VehiclesInside result;
     const QString today = DateText(now.date());
     try {
-        ScanCards(archivePath, VisitLayout(), [&](int index, const auto &card) {
-            if (!RegisterListShows(RegisterList::NotLeft, card, today))
+        ScanCards(
+            archivePath, VisitLayout(),
+            [&](int index, const auto &card) {
+                if (!RegisterListShows(RegisterList::NotLeft, card, today))
+                    return true;
+                const TimeInside time = TimeInsideOf(FieldText(card, DataEnt), FieldText(card, OraEnt), now, maxHours);
+                QString line =
+                    RegisterListLine(RegisterList::NotLeft, card) + QLatin1StringView("  Dentro da: ") + time.text;
+                if (time.overLimit) {
+                    line += QLatin1StringView("  OLTRE IL LIMITE");
+                    ++result.overLimit;
+                }
+                ++result.inside;
+                ListLine listed{std::move(line), index + 1};
+                listed.highlighted = time.overLimit;
+                result.lines.lines.append(std::move(listed));
                 return true;
-            const TimeInside time = TimeInsideOf(FieldText(card, DataEnt), FieldText(card, OraEnt), now, maxHours);
-            QString line = RegisterListLine(RegisterList::NotLeft, card) + QLatin1StringView("  Dentro da: ") + time.text;
-            if (time.overLimit) {
-                line += QLatin1StringView("  OLTRE IL LIMITE");
-                ++result.overLimit;
-            }
-            ++result.inside;
-            ListLine listed{std::move(line), index + 1};
-            listed.highlighted = time.overLimit;
-            result.lines.lines.append(std::move(listed));
-            return true;
-        }, progress, RegisterListCards(RegisterList::NotLeft, today));
+            },
+            progress, RegisterListCards(RegisterList::NotLeft, today));
     } catch (const IoError &) {
         result.lines.failed = true;
     }

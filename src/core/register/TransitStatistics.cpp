@@ -26,8 +26,7 @@ std::array<int, 12> CountMonthlyTransits(const QString &archivePath, const QStri
     return CountMonthlyTransits(archivePath, year, {});
 }
 
-std::array<int, 12> CountMonthlyTransits(const QString &archivePath, const QString &year,
-                                         const ScanProgress &progress)
+std::array<int, 12> CountMonthlyTransits(const QString &archivePath, const QString &year, const ScanProgress &progress)
 {
     // The year as the archive's bytes hold it. A year the code page cannot
     // write exactly matches no card, but the archive is still opened (and

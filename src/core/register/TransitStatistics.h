@@ -14,8 +14,7 @@
 // the file system are raised as IoError.
 std::array<int, 12> CountMonthlyTransits(const QString &archivePath, const QString &year);
 // The same, reporting the walk's progress after each block of cards.
-std::array<int, 12> CountMonthlyTransits(const QString &archivePath, const QString &year,
-                                         const ScanProgress &progress);
+std::array<int, 12> CountMonthlyTransits(const QString &archivePath, const QString &year, const ScanProgress &progress);
 
 // The most copies of the chart printed at one time: a slip of the finger
 // ("1000" for "10") must not send a thousand sheets to the printer.

@@ -7,8 +7,8 @@
 struct VisitRecord {
     static constexpr int Size = 1366;
 
-    QString DataEnt, OraEnt, OperatoreEnt, Veicolo, Targa, Conduttore, Persone, Merce,
-        Foglio, Tessere, Luogo, TelCel, Note, DataUsc, OraUsc, OperatoreUsc;
+    QString DataEnt, OraEnt, OperatoreEnt, Veicolo, Targa, Conduttore, Persone, Merce, Foglio, Tessere, Luogo, TelCel,
+        Note, DataUsc, OraUsc, OperatoreUsc;
 
     static VisitRecord fromBytes(const QByteArray &bytes);
     // The layout of the kind, as the archive and its history read it.

@@ -85,8 +85,8 @@ bool holdsPersonalData(const CardStore &archive)
     archive.WalkHistory([&](int, const HistoryEntry &entry, bool) {
         found = found || entry.kind.isEmpty()
             || std::any_of(entry.changes.begin(), entry.changes.end(), [&](const HistoryChange &change) {
-                   return personal.contains(change.label) && !(change.before.isEmpty() && change.after.isEmpty());
-               });
+                    return personal.contains(change.label) && !(change.before.isEmpty() && change.after.isEmpty());
+                });
     });
     return found;
 }
@@ -166,9 +166,10 @@ int AnonymiseYear(const QString &archivePath, const ScanProgress &progress)
     // The history starts a new chain that begins with the anonymisation
     // itself and keeps every entry with its personal values blanked.
     blanked.opening = [](int cards, const QString &lastHash) {
-        return CardHistory::EntryNow(0, QString::fromLatin1(CardHistory::Anonymised),
-                                     {{QStringLiteral("Schede anonimizzate"), QString(), QString::number(cards)},
-                                      {QStringLiteral("Ultima impronta dello storico precedente"), QString(), lastHash}});
+        return CardHistory::EntryNow(
+            0, QString::fromLatin1(CardHistory::Anonymised),
+            {{QStringLiteral("Schede anonimizzate"), QString(), QString::number(cards)},
+             {QStringLiteral("Ultima impronta dello storico precedente"), QString(), lastHash}});
     };
     blanked.entry = [&personal](HistoryEntry &entry) {
         if (entry.kind.isEmpty())

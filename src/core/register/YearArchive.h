@@ -31,4 +31,4 @@ inline CardArchive<VisitRecord> Of(const QString &year)
 {
     return At(PathFor(year));
 }
-}
+} // namespace YearArchive

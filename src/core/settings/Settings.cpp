@@ -5,7 +5,6 @@
 #include "core/files/IoError.h"
 #include "core/store/DataSource.h"
 
-
 namespace {
 const QString Section = QStringLiteral("Impostazioni");
 
@@ -39,8 +38,8 @@ const QList<Settings::Row> &Settings::Rows()
     static const QList<Row> rows = {
         {MaxHoursInside, QStringLiteral("Permanenza massima all'interno (ore, 0 = nessun limite):"), 8, 0, 999},
         {DeadlineNoticeDays, QStringLiteral("Preavviso scadenze automezzi (giorni):"), 30, 0, 365},
-        {PersonalDataMonths, QStringLiteral("Conservazione dei dati personali del registro (mesi, 0 = senza limite):"), 0, 0,
-         1200},
+        {PersonalDataMonths, QStringLiteral("Conservazione dei dati personali del registro (mesi, 0 = senza limite):"),
+         0, 0, 1200},
     };
     return rows;
 }

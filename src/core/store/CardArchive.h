@@ -11,8 +11,7 @@
 #include <optional>
 #include <utility>
 
-template <class Record>
-class CardArchive
+template <class Record> class CardArchive
 {
 public:
     CardArchive() = default;
@@ -37,8 +36,8 @@ public:
     {
         QByteArray now;
         const bool written = store()->RewriteIfUnchanged(
-            cardNumber, [&](const QByteArray &stored) { return Record::fromBytes(stored) == asLoaded; },
-            card.toBytes(), &now);
+            cardNumber, [&](const QByteArray &stored) { return Record::fromBytes(stored) == asLoaded; }, card.toBytes(),
+            &now);
         if (written)
             return std::nullopt;
         return Record::fromBytes(now);

@@ -12,12 +12,8 @@ ArrowStep StepOf(Arrow arrow, int count, int shown)
         return step;
     }
     switch (arrow) {
-    case Arrow::First:
-        step.showIndex = 0;
-        break;
-    case Arrow::Last:
-        step.showIndex = count - 1;
-        break;
+    case Arrow::First: step.showIndex = 0; break;
+    case Arrow::Last: step.showIndex = count - 1; break;
     case Arrow::Next:
         if (shown == 0) {
             step.zeroPosition = true;
@@ -26,9 +22,7 @@ ArrowStep StepOf(Arrow arrow, int count, int shown)
             step.showIndex = shown;
         }
         break;
-    case Arrow::Previous:
-        step.showIndex = shown == 0 ? 0 : shown - 2;
-        break;
+    case Arrow::Previous: step.showIndex = shown == 0 ? 0 : shown - 2; break;
     }
     return step;
 }

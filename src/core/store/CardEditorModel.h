@@ -22,10 +22,10 @@ enum class Arrow { First, Previous, Next, Last };
 // What an arrow does on an archive of `count` cards while card `shown` is on
 // screen (0 = a new card).
 struct ArrowStep {
-    int showIndex = -1;          // index of the card to show, or -1 for none
-    bool emptyArchive = false;   // tell the operator the archive has no card
-    bool clearPosition = false;  // empty the card number first
-    bool zeroPosition = false;   // the card number becomes 0 before reading
+    int showIndex = -1;         // index of the card to show, or -1 for none
+    bool emptyArchive = false;  // tell the operator the archive has no card
+    bool clearPosition = false; // empty the card number first
+    bool zeroPosition = false;  // the card number becomes 0 before reading
 };
 ArrowStep StepOf(Arrow arrow, int count, int shown);
 
@@ -35,8 +35,7 @@ enum class SaveOutcome {
     ReloadedAsNow, // another workstation changed it; the card as it is now was loaded instead
 };
 
-template <class Record>
-class CardEditorModel
+template <class Record> class CardEditorModel
 {
 public:
     // The archive the editor works on; the editor holds a new card.

@@ -53,25 +53,21 @@ inline QByteArrayView TrimmedFieldBytes(const CachedCard &card, int offset, int 
 
 // True when the field holds nothing but characters that trimming removes;
 // decodes nothing.
-template <class Card>
-bool FieldIsBlank(const Card &card, int offset, int capacity)
+template <class Card> bool FieldIsBlank(const Card &card, int offset, int capacity)
 {
     return TrimmedFieldBytes(card, offset, capacity).isEmpty();
 }
 
-template <class Card, class Record>
-QByteArrayView TrimmedFieldBytes(const Card &card, const FieldSpec<Record> &field)
+template <class Card, class Record> QByteArrayView TrimmedFieldBytes(const Card &card, const FieldSpec<Record> &field)
 {
     return TrimmedFieldBytes(card, field.offset, field.capacity);
 }
-template <class Card, class Record>
-bool FieldIsBlank(const Card &card, const FieldSpec<Record> &field)
+template <class Card, class Record> bool FieldIsBlank(const Card &card, const FieldSpec<Record> &field)
 {
     return TrimmedFieldBytes(card, field).isEmpty();
 }
 // The text of one field, trimmed.
-template <class Card, class Record>
-QString FieldText(const Card &card, const FieldSpec<Record> &field)
+template <class Card, class Record> QString FieldText(const Card &card, const FieldSpec<Record> &field)
 {
     const QByteArrayView bytes = TrimmedFieldBytes(card, field);
     return FromCp1252(bytes.data(), bytes.size());

@@ -89,7 +89,8 @@ public:
     // WholeReplacement::loose), each handed to visit when at most readUpTo
     // bytes long; a larger one, or one that cannot be read, is handed over
     // as nothing. Returning false ends the walk.
-    virtual void WalkLoose(qint64 readUpTo, const std::function<bool(const std::optional<QByteArray> &bytes)> &visit) const = 0;
+    virtual void WalkLoose(qint64 readUpTo,
+                           const std::function<bool(const std::optional<QByteArray> &bytes)> &visit) const = 0;
     // Every card, the bytes kept with the archive and its change history
     // replaced as how says, all or nothing, while no other workstation
     // writes the archive; returns the number of cards. IoError when the
@@ -220,7 +221,7 @@ public:
     // The program ends: what the workstation keeps of the data to read less
     // at its next start is set down (nothing when it keeps nothing).
     // Failures only mean that the next start reads more.
-    virtual void KeepForNextStart() const {}
+    virtual void KeepForNextStart() const { }
 };
 
 // The data source of this workstation: the one start-up chose, else the

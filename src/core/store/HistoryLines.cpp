@@ -69,7 +69,8 @@ std::optional<FileStamp> recordedStamp(QByteArrayView text)
         return std::nullopt; // the stamp's group has no old value
     const qsizetype beforeLabel = text.first(beforeAfter - 1).lastIndexOf(Tab);
     if (beforeLabel < 0 || text.first(beforeLabel).count(Tab) < FixedFields - 1
-        || text.sliced(beforeLabel + 1, beforeAfter - 1 - beforeLabel - 1) != QByteArrayView(CardHistory::ArchiveAfterLabel))
+        || text.sliced(beforeLabel + 1, beforeAfter - 1 - beforeLabel - 1)
+            != QByteArrayView(CardHistory::ArchiveAfterLabel))
         return std::nullopt;
     return CardHistory::StampFromText(text.sliced(beforeAfter + 1));
 }
@@ -144,8 +145,8 @@ bool CardHistory::ParseLine(const QByteArray &line, HistoryEntry &entry)
     if (fields.size() < FixedFields + 1 || (fields.size() - FixedFields - 1) % 3 != 0)
         return false;
     entry = HistoryEntry();
-    entry.when = QDateTime::fromString(QString::fromLatin1(fields[0] + ' ' + fields[1]),
-                                       QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    entry.when =
+        QDateTime::fromString(QString::fromLatin1(fields[0] + ' ' + fields[1]), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     bool number = false;
     entry.cardNumber = fields[4].toInt(&number);
     if (!entry.when.isValid() || !number || entry.cardNumber < 0)
@@ -195,11 +196,11 @@ QList<HistoryChange> CardHistory::Changes(const CardLayout &layout, const QByteA
         if (!field.label)
             continue;
         const QString old = before.size() >= field.offset + field.capacity + 1
-                                ? LoadAnsiField(before.constData() + field.offset, field.capacity)
-                                : QString();
+            ? LoadAnsiField(before.constData() + field.offset, field.capacity)
+            : QString();
         const QString now = after.size() >= field.offset + field.capacity + 1
-                                ? LoadAnsiField(after.constData() + field.offset, field.capacity)
-                                : QString();
+            ? LoadAnsiField(after.constData() + field.offset, field.capacity)
+            : QString();
         if (old != now)
             changes.append({QString::fromUtf8(field.label), old, now});
     }
@@ -219,4 +220,3 @@ HistoryEntry CardHistory::EntryNow(int cardNumber, const QString &kind, QList<Hi
     entry.changes = std::move(changes);
     return entry;
 }
-

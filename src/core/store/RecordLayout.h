@@ -11,11 +11,10 @@
 #include <array>
 #include <cstddef>
 
-template <class Record>
-struct FieldSpec {
-    const char *name;   // the field's name, also the role of its edit control (txt + name)
-    int capacity;       // characters the field holds
-    int offset;         // byte where the field starts in the record
+template <class Record> struct FieldSpec {
+    const char *name; // the field's name, also the role of its edit control (txt + name)
+    int capacity;     // characters the field holds
+    int offset;       // byte where the field starts in the record
     QString Record::*member;
     const char *label = nullptr; // UTF-8: how the change history names the field
 };
@@ -84,7 +83,7 @@ struct CardLayout {
         const char *label; // UTF-8: how the change history names the field
     };
     int recordSize = 0;
-    QList<Field> fields; // in file order
+    QList<Field> fields;  // in file order
     QList<qint8> fieldAt; // per byte of a record: the field starting there, else -1
     // The fields (by offset, each of 15 characters at most) whose cards the
     // cache finds by value: the dates of the daily lists.

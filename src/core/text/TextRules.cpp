@@ -22,8 +22,7 @@ bool breaksLine(QChar c)
     case 0x2028: // line separator
     case 0x2029: // paragraph separator
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 } // namespace

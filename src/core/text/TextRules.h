@@ -12,8 +12,7 @@
 // up to the blank (U+0020). The code page maps the bytes 0x00-0x20 to the
 // same codes and every other byte above them, so trimming the stored bytes
 // trims the text they hold. Code is char16_t or unsigned char.
-template <class Code>
-constexpr std::pair<const Code *, const Code *> TrimmedRange(const Code *begin, const Code *end)
+template <class Code> constexpr std::pair<const Code *, const Code *> TrimmedRange(const Code *begin, const Code *end)
 {
     static_assert(Code(-1) > Code(0), "codes are compared as unsigned");
     while (begin < end && *begin <= 0x20)

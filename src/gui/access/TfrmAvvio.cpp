@@ -84,7 +84,8 @@ void TfrmAvvio::ShowDeadlineReminder()
     QString text;
     if (Navigator::Screen(ScreenId::Fleet)) {
         try {
-            text = ReminderText(CountDeadlines(FleetArchive::At().Path(), CurrentDateTime().date(), noticeDays()), noticeDays());
+            text = ReminderText(CountDeadlines(FleetArchive::At().Path(), CurrentDateTime().date(), noticeDays()),
+                                noticeDays());
         } catch (const IoError &) {
             text = DeadlinesUnreadableReminder;
         }

@@ -13,26 +13,27 @@
 
 namespace {
 const QString WrongOldPassword = QStringLiteral("Attenzione: vecchia password errata.");
-const QString NotConfirmed = QStringLiteral(
-    "Attenzione: la nuova password non è stata confermata correttamente. "
-    "E' necessario reinserire entrambi i valori.");
+const QString NotConfirmed = QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. "
+                                            "E' necessario reinserire entrambi i valori.");
 const QString NotStorable = QStringLiteral(
     "Attenzione: la nuova password non può superare i 255 caratteri né contenere caratteri non supportati, "
     "come il simbolo €. E' necessario reinserire entrambi i valori.");
-const QString ChangeError = QStringLiteral(
-    "Attenzione: si è verificato un errore durante la procedura di modifica della password. "
-    "Si consiglia di reinstallare il software.");
+const QString ChangeError =
+    QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica della password. "
+                   "Si consiglia di reinstallare il software.");
 const QString Changed = QStringLiteral("Modifica della password completata con successo.");
 } // namespace
 
 TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
-    : ScreenWindow(parent), ui(std::make_unique<Ui::TfrmCambiaPassword>())
+    : ScreenWindow(parent)
+    , ui(std::make_unique<Ui::TfrmCambiaPassword>())
 {
     ui->setupUi(this);
     AttachHighlights(this, {QStringLiteral("PasswordOld"), QStringLiteral("PasswordNew"), QStringLiteral("Conferma")});
-    AttachEnterOrder(this, {{QStringLiteral("txtPasswordOld"), QStringLiteral("txtPasswordNew")},
-                            {QStringLiteral("txtPasswordNew"), QStringLiteral("txtConferma")},
-                            {QStringLiteral("txtConferma"), QStringLiteral("txtPasswordOld")}});
+    AttachEnterOrder(this,
+                     {{QStringLiteral("txtPasswordOld"), QStringLiteral("txtPasswordNew")},
+                      {QStringLiteral("txtPasswordNew"), QStringLiteral("txtConferma")},
+                      {QStringLiteral("txtConferma"), QStringLiteral("txtPasswordOld")}});
 
     for (QLineEdit *edit : {ui->txtPasswordOld, ui->txtPasswordNew, ui->txtConferma}) {
         connect(edit, &QLineEdit::textChanged, this, &TfrmCambiaPassword::txtChange);
@@ -101,9 +102,7 @@ void TfrmCambiaPassword::cmdOKClick()
     case PasswordChange::StoreDamaged:
         Dialogs::Message(this, MessageKind::Plain, PasswordStore::DamagedStoreText);
         return;
-    case PasswordChange::WriteFailed:
-        Dialogs::Message(this, MessageKind::Plain, ChangeError);
-        return;
+    case PasswordChange::WriteFailed: Dialogs::Message(this, MessageKind::Plain, ChangeError); return;
     case PasswordChange::DiskFull:
         Dialogs::Message(this, MessageKind::Plain,
                          DiskFullText(QStringLiteral("La nuova password non è stata salvata: resta valida quella "
@@ -114,14 +113,9 @@ void TfrmCambiaPassword::cmdOKClick()
         ui->txtPasswordOld->clear();
         ui->txtPasswordOld->setFocus(Qt::OtherFocusReason);
         return;
-    case PasswordChange::NotConfirmed:
-        RefuseNewPassword(NotConfirmed);
-        return;
-    case PasswordChange::NotStorable:
-        RefuseNewPassword(NotStorable);
-        return;
-    case PasswordChange::Done:
-        break;
+    case PasswordChange::NotConfirmed: RefuseNewPassword(NotConfirmed); return;
+    case PasswordChange::NotStorable: RefuseNewPassword(NotStorable); return;
+    case PasswordChange::Done: break;
     }
     Dialogs::Message(this, MessageKind::Plain, Changed);
     close();

@@ -16,7 +16,8 @@ const QString WrongPassword = QStringLiteral("Attenzione: password errata.");
 } // namespace
 
 TfrmPassword::TfrmPassword(QWidget *parent)
-    : ScreenWindow(parent), ui(std::make_unique<Ui::TfrmPassword>())
+    : ScreenWindow(parent)
+    , ui(std::make_unique<Ui::TfrmPassword>())
 {
     ui->setupUi(this);
     AttachHighlights(this, {QStringLiteral("Password")});
@@ -33,7 +34,6 @@ TfrmPassword::TfrmPassword(QWidget *parent)
 }
 
 TfrmPassword::~TfrmPassword() = default;
-
 
 // There is no close button; a close asked by the system (Alt+F4) is the same
 // as "Esci", so the program never runs on without a window.
@@ -82,8 +82,7 @@ bool TfrmPassword::txtPasswordKeyDown(int key)
 void TfrmPassword::cmdOKClick()
 {
     switch (PasswordStore::CheckLogin(ui->txtPassword->text())) {
-    case PasswordStore::LoginCheck::Empty:
-        return;
+    case PasswordStore::LoginCheck::Empty: return;
     case PasswordStore::LoginCheck::StoreDamaged:
         Dialogs::Message(this, MessageKind::Plain, PasswordStore::DamagedStoreText);
         return;
@@ -92,8 +91,7 @@ void TfrmPassword::cmdOKClick()
         ui->txtPassword->clear();
         ui->txtPassword->setFocus(Qt::OtherFocusReason);
         return;
-    case PasswordStore::LoginCheck::Correct:
-        break;
+    case PasswordStore::LoginCheck::Correct: break;
     }
     ui->txtPassword->clear();
     Navigator::GoTo(this, ScreenId::StartMenu);

@@ -15,13 +15,13 @@
 namespace {
 const QString CreateCaption = QStringLiteral("Scegliere la cartella in cui creare la copia di sicurezza");
 const QString RestoreCaption = QStringLiteral("Scegliere la cartella della copia di sicurezza da ripristinare");
-const QString CreateFailedText = QStringLiteral(
-    "Attenzione: non è stato possibile creare la copia di sicurezza nella cartella scelta; non è stata "
-    "lasciata alcuna copia incompleta.\n\nAccertarsi che la cartella esista, che si possa scrivere "
-    "(una chiavetta USB non protetta dalla scrittura, una cartella di rete raggiungibile) e riprovare.");
-const QString CreateBusyText = QStringLiteral(
-    "Attenzione: un archivio è in uso da un'altra postazione di lavoro e la copia di sicurezza non è "
-    "stata creata.\n\nAttendere qualche istante e riprovare.");
+const QString CreateFailedText =
+    QStringLiteral("Attenzione: non è stato possibile creare la copia di sicurezza nella cartella scelta; non è stata "
+                   "lasciata alcuna copia incompleta.\n\nAccertarsi che la cartella esista, che si possa scrivere "
+                   "(una chiavetta USB non protetta dalla scrittura, una cartella di rete raggiungibile) e riprovare.");
+const QString CreateBusyText =
+    QStringLiteral("Attenzione: un archivio è in uso da un'altra postazione di lavoro e la copia di sicurezza non è "
+                   "stata creata.\n\nAttendere qualche istante e riprovare.");
 const QString ReadFailedText = QStringLiteral(
     "Attenzione: non è stato possibile leggere la copia di sicurezza scelta.\n\nLa copia non può essere ripristinata.");
 const QString RestoreFailedText = QStringLiteral(
@@ -30,7 +30,8 @@ const QString RestoreFailedText = QStringLiteral(
 const QString RestoreBusyText = QStringLiteral(
     "Attenzione: un archivio è in uso da un'altra postazione di lavoro; la copia di sicurezza non è stata "
     "ripristinata e i dati del programma non sono cambiati.\n\nAttendere qualche istante e riprovare.");
-const QString RestoreNotSavedText = QStringLiteral("La copia non è stata ripristinata e i dati del programma non sono cambiati.");
+const QString RestoreNotSavedText =
+    QStringLiteral("La copia non è stata ripristinata e i dati del programma non sono cambiati.");
 } // namespace
 
 TfrmCopiaSicurezza::TfrmCopiaSicurezza(QWidget *parent, QString programFolder)
@@ -155,8 +156,9 @@ void TfrmCopiaSicurezza::btnRipristinaClick()
         return;
     QString told = QStringLiteral("Ripristino completato: %1 file.").arg(contents.files.size());
     if (!aside.isEmpty())
-        told += QStringLiteral("\nI dati sostituiti sono stati spostati nella cartella %1 della cartella del programma.")
-                    .arg(QFileInfo(aside).fileName());
+        told +=
+            QStringLiteral("\nI dati sostituiti sono stati spostati nella cartella %1 della cartella del programma.")
+                .arg(QFileInfo(aside).fileName());
     ShowOutcome(told, aside);
     Dialogs::Message(this, MessageKind::Information, told);
 }

@@ -5,10 +5,11 @@
 
 TfrmCodFisc::TfrmCodFisc(QWidget *parent)
     : IdentifierCheckDialog(
-          parent, {QStringLiteral("TfrmCodFisc"), QStringLiteral(" Controllo codice fiscale"),
-                   QStringLiteral("Immettere il codice fiscale e premere il pulsante di controllo."),
-                   QStringLiteral("txtCodFisc"), 420, 16,
-                   QStringLiteral("Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici.")})
+        parent,
+        {QStringLiteral("TfrmCodFisc"), QStringLiteral(" Controllo codice fiscale"),
+         QStringLiteral("Immettere il codice fiscale e premere il pulsante di controllo."),
+         QStringLiteral("txtCodFisc"), 420, 16,
+         QStringLiteral("Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici.")})
 {
     // Typing upper-cases a-z and drops leading and trailing blanks at once.
     AttachPlateUpperCase(Field());

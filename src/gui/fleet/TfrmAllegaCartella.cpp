@@ -138,8 +138,9 @@ void TfrmAllegaCartella::btnSfogliaClick(int slot)
     // A name of its own never replaces another document: it gets a number.
     const QString held = nameHeld ? name : FreeAttachmentName(AttachmentNameFor(name));
     if (nameHeld && QFileInfo::exists(AttachmentPath(name))
-        && !Dialogs::Ask(this, QStringLiteral("Attenzione: nella cartella dei documenti allegati è presente un file "
-                                              "con lo stesso nome.\r\n\r\nSi vuole sovrascrivere il file esistente?"))) {
+        && !Dialogs::Ask(this,
+                         QStringLiteral("Attenzione: nella cartella dei documenti allegati è presente un file "
+                                        "con lo stesso nome.\r\n\r\nSi vuole sovrascrivere il file esistente?"))) {
         FileEdit(slot)->setText(name);
         return;
     }

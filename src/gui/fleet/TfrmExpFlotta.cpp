@@ -10,14 +10,16 @@ TfrmExpFlotta::TfrmExpFlotta(QWidget *parent, const CardArchive<VehicleRecord> &
     , ui(std::make_unique<Ui::TfrmExpFlotta>())
 {
     ui->setupUi(this);
-    setStyleSheet(QStringLiteral(
-        "#TfrmExpFlotta { background: #EEF2F6; }"
-        "#shpComandi { background: white; border-bottom: 1px solid #A9B8C9; }"
-        "#intTitolo { color: #1F3A5F; font-size: 16pt; font-weight: bold; }"
-        "#shpInfo { background: #6A5ACD; }" // slate blue
-        "#panInfo { color: white; font-family: Tahoma, 'DejaVu Sans'; font-size: 12pt; }"));
+    setStyleSheet(QStringLiteral("#TfrmExpFlotta { background: #EEF2F6; }"
+                                 "#shpComandi { background: white; border-bottom: 1px solid #A9B8C9; }"
+                                 "#intTitolo { color: #1F3A5F; font-size: 16pt; font-weight: bold; }"
+                                 "#shpInfo { background: #6A5ACD; }" // slate blue
+                                 "#panInfo { color: white; font-family: Tahoma, 'DejaVu Sans'; font-size: 12pt; }"));
     SetUp(archive.Path(), std::make_unique<FleetGridModel>(),
-          {FleetExportFileName, FleetExportSheetName, FleetExportColumns(), FleetGridModel::Widths(),
+          {FleetExportFileName,
+           FleetExportSheetName,
+           FleetExportColumns(),
+           FleetGridModel::Widths(),
            {"panGriglia", "grdRecords", "shpInfo", "panInfo", "shpComandi", "intTitolo", "icoFlotta"},
            [this] { ShowHelp(this, HelpFleetExport()); }});
 }

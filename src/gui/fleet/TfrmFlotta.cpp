@@ -73,7 +73,8 @@ TfrmFlotta::TfrmFlotta(QWidget *parent)
     // Enter follows the record from Tipo veicolo to Note, then back to the first.
     for (int i = 0; i < roles.size(); ++i) {
         if (roles.at(i) != QLatin1String("Litro"))
-            enterOrder.append({QStringLiteral("txt") + roles.at(i), QStringLiteral("txt") + roles.at((i + 1) % roles.size())});
+            enterOrder.append(
+                {QStringLiteral("txt") + roles.at(i), QStringLiteral("txt") + roles.at((i + 1) % roles.size())});
     }
     AttachEnterOrder(this, enterOrder);
     AttachHighlights(this, roles);
@@ -127,8 +128,10 @@ TfrmFlotta::TfrmFlotta(QWidget *parent)
     connect(ui->cmdGuida, &QPushButton::clicked, this, &TfrmFlotta::btnGuidaClick);
     connect(ui->cmdEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->btnCodFisc, &ClickableLabel::clicked, this, &TfrmFlotta::btnCodFiscClick);
-    const std::pair<ClickableLabel *, Arrow> arrows[] = {
-        {ui->cmdPrimo, Arrow::First}, {ui->cmdIndietro, Arrow::Previous}, {ui->cmdAvanti, Arrow::Next}, {ui->cmdUltimo, Arrow::Last}};
+    const std::pair<ClickableLabel *, Arrow> arrows[] = {{ui->cmdPrimo, Arrow::First},
+                                                         {ui->cmdIndietro, Arrow::Previous},
+                                                         {ui->cmdAvanti, Arrow::Next},
+                                                         {ui->cmdUltimo, Arrow::Last}};
     for (const auto &[label, arrow] : arrows)
         connect(label, &ClickableLabel::clicked, this, [this, arrow = arrow] { m_editor.MoveTo(arrow, false); });
     connect(ui->cmdAnteprima, &QPushButton::clicked, this, &TfrmFlotta::cmdAnteprimaClick);
@@ -215,8 +218,9 @@ void TfrmFlotta::cmdPDFClick()
                                   : SheetPdfFailed);
         return;
     }
-    if (Dialogs::Ask(this, QStringLiteral("L'esportazione della scheda in PDF è terminata con successo.\r\n\r\n"
-                                          "Si vuole aprire il file?")))
+    if (Dialogs::Ask(this,
+                     QStringLiteral("L'esportazione della scheda in PDF è terminata con successo.\r\n\r\n"
+                                    "Si vuole aprire il file?")))
         TMisc::Open(ProgramFolder() + SheetPdfName);
 }
 
@@ -286,9 +290,8 @@ void TfrmFlotta::cmdAllegaClick()
 
 void TfrmFlotta::btnTrovaClick()
 {
-    TfrmTrovaFlotta search(this, m_editor.model.Archive(), [this](int cardNumber, const VehicleRecord &) {
-        LoadCard(cardNumber);
-    });
+    TfrmTrovaFlotta search(this, m_editor.model.Archive(),
+                           [this](int cardNumber, const VehicleRecord &) { LoadCard(cardNumber); });
     Dialogs::RunModal(&search);
 }
 

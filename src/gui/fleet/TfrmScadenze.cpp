@@ -22,15 +22,16 @@ const QString DamagedEntryText = QStringLiteral(
 const QString SavedText = QStringLiteral("Le scadenze del veicolo sono state salvate in archivio.");
 } // namespace
 
-TfrmScadenze::TfrmScadenze(QWidget *parent, const CardArchive<VehicleRecord> &archive, int cardNumber, const VehicleRecord &vehicle)
+TfrmScadenze::TfrmScadenze(QWidget *parent, const CardArchive<VehicleRecord> &archive, int cardNumber,
+                           const VehicleRecord &vehicle)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmScadenze>())
     , m_model(archive.Path(), cardNumber)
     , m_vehicle(vehicle)
 {
     ui->setupUi(this);
-    ui->lblVeicolo->setText(QStringLiteral("%1 %2 - Targa: %3")
-                                .arg(Trim(vehicle.Marca), Trim(vehicle.Modello), Trim(vehicle.Targa)));
+    ui->lblVeicolo->setText(
+        QStringLiteral("%1 %2 - Targa: %3").arg(Trim(vehicle.Marca), Trim(vehicle.Modello), Trim(vehicle.Targa)));
     ui->txtAltraData->setAccessibleName(QStringLiteral("Data dell'altra scadenza"));
     AttachAccessibleNames(this,
                           {{"lblAssicurazione", "txtAssicurazione"},
@@ -45,13 +46,14 @@ TfrmScadenze::TfrmScadenze(QWidget *parent, const CardArchive<VehicleRecord> &ar
                            {"cmdCalTagliando", "Scegli la data del tagliando"},
                            {"cmdCalAltraData", "Scegli la data dell'altra scadenza"},
                            {"btnAccettaRevisione", "Accetta la data di revisione proposta"}});
-    AttachEnterOrder(this, {{"txtAssicurazione", "txtRevisione"},
-                            {"txtRevisione", "txtBollo"},
-                            {"txtBollo", "txtTagliando"},
-                            {"txtTagliando", "txtAltraDescrizione"},
-                            {"txtAltraDescrizione", "txtAltraData"},
-                            {"txtAltraData", "txtNote"},
-                            {"txtNote", "btnSalva"}});
+    AttachEnterOrder(this,
+                     {{"txtAssicurazione", "txtRevisione"},
+                      {"txtRevisione", "txtBollo"},
+                      {"txtBollo", "txtTagliando"},
+                      {"txtTagliando", "txtAltraDescrizione"},
+                      {"txtAltraDescrizione", "txtAltraData"},
+                      {"txtAltraData", "txtNote"},
+                      {"txtNote", "btnSalva"}});
 
     const std::pair<QPushButton *, QLineEdit *> pickers[] = {{ui->cmdCalAssicurazione, ui->txtAssicurazione},
                                                              {ui->cmdCalRevisione, ui->txtRevisione},
@@ -68,7 +70,8 @@ TfrmScadenze::TfrmScadenze(QWidget *parent, const CardArchive<VehicleRecord> &ar
     connect(ui->btnGuida, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpDeadlines()); });
     // The window's size is fixed once: the proposal's hint (two lines) and
     // its button keep their room while hidden, so they show whole.
-    for (QWidget *proposal : {static_cast<QWidget *>(ui->lblRevisioneProposta), static_cast<QWidget *>(ui->btnAccettaRevisione)}) {
+    for (QWidget *proposal :
+         {static_cast<QWidget *>(ui->lblRevisioneProposta), static_cast<QWidget *>(ui->btnAccettaRevisione)}) {
         QSizePolicy policy = proposal->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         proposal->setSizePolicy(policy);
@@ -159,9 +162,10 @@ bool TfrmScadenze::AskToAcceptProposal()
 {
     if (!m_proposed)
         return false;
-    if (!Dialogs::Ask(this, QStringLiteral("La data di revisione proposta %1 non è stata accettata.\n\r\n\r"
-                                           "Accettarla come scadenza della revisione?")
-                                .arg(Trim(ui->txtRevisione->text()))))
+    if (!Dialogs::Ask(this,
+                      QStringLiteral("La data di revisione proposta %1 non è stata accettata.\n\r\n\r"
+                                     "Accettarla come scadenza della revisione?")
+                          .arg(Trim(ui->txtRevisione->text()))))
         return false;
     SetProposed(false);
     return true;
@@ -194,9 +198,7 @@ void TfrmScadenze::btnSalvaClick()
             Dialogs::Message(this, MessageKind::Information, SavedText);
             accept();
             break;
-        case DeadlineEditorModel::Outcome::ReloadedAsNow:
-            ShowDeadlines(m_model.Loaded());
-            break;
+        case DeadlineEditorModel::Outcome::ReloadedAsNow: ShowDeadlines(m_model.Loaded()); break;
         }
     } catch (const IoError &e) {
         Dialogs::ArchiveError(this, &e);

@@ -24,7 +24,8 @@ public:
     // The deadlines of card cardNumber of the fleet archive;
     // vehicle is the card as the editor shows it (its registration date, type,
     // weight and use give the proposed inspection date).
-    TfrmScadenze(QWidget *parent, const CardArchive<VehicleRecord> &archive, int cardNumber, const VehicleRecord &vehicle);
+    TfrmScadenze(QWidget *parent, const CardArchive<VehicleRecord> &archive, int cardNumber,
+                 const VehicleRecord &vehicle);
     ~TfrmScadenze() override;
 
     // Reads the stored deadlines into the fields. False, with the failure

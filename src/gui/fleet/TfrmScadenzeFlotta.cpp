@@ -11,8 +11,8 @@
 
 #include <QShowEvent>
 
-TfrmScadenzeFlotta::TfrmScadenzeFlotta(QWidget *parent, const CardArchive<VehicleRecord> &archive, const QDate &today, int noticeDays,
-                                       Chosen onChosen)
+TfrmScadenzeFlotta::TfrmScadenzeFlotta(QWidget *parent, const CardArchive<VehicleRecord> &archive, const QDate &today,
+                                       int noticeDays, Chosen onChosen)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmScadenzeFlotta>())
     , m_archive(archive)

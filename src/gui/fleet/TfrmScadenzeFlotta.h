@@ -21,7 +21,8 @@ class TfrmScadenzeFlotta : public QDialog
     Q_OBJECT
 public:
     using Chosen = std::function<void(int cardNumber)>;
-    TfrmScadenzeFlotta(QWidget *parent, const CardArchive<VehicleRecord> &archive, const QDate &today, int noticeDays, Chosen onChosen);
+    TfrmScadenzeFlotta(QWidget *parent, const CardArchive<VehicleRecord> &archive, const QDate &today, int noticeDays,
+                       Chosen onChosen);
     ~TfrmScadenzeFlotta() override;
 
 protected:

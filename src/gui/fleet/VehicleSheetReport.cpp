@@ -35,7 +35,8 @@ QList<ReportElement> sheetDesign()
     logo.image = QStringLiteral(":/img/folder.svg");
     design << logo;
     design << textBox(QStringLiteral("txtTitolo"), QRectF(23, 3, 165, 9), QStringLiteral("Titolo Scheda"), 16,
-                      Qt::white, DarkOrange, Qt::AlignHCenter) << line(QStringLiteral("linSepara01"), 23, 16, 165);
+                      Qt::white, DarkOrange, Qt::AlignHCenter)
+           << line(QStringLiteral("linSepara01"), 23, 16, 165);
     for (int r = 1; r <= 24; ++r) {
         const double top = 24 + 10 * (r - 1);
         const QString number = QStringLiteral("%1").arg(r, 2, 10, QLatin1Char('0'));

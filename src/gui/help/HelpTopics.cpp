@@ -36,7 +36,8 @@ QStringList exportParagraphs(const QString &whatIsExported)
     return {
         QStringLiteral("Il pulsante di esportazione trascrive %1 in un foglio di calcolo "
                        "che può essere aperto da qualsiasi programma in grado di gestire "
-                       "i file XLS.").arg(whatIsExported),
+                       "i file XLS.")
+            .arg(whatIsExported),
         QStringLiteral("Dopo l'apertura della finestra con la griglia dei dati, un clic "
                        "sull'icona di Excel chiede dove salvare il file, proponendo la cartella "
                        "del programma; rispondendo sì alla domanda che segue, il file viene "
@@ -128,7 +129,7 @@ HelpTopic HelpRegister()
                        "statistiche dell'anno non cambiano. L'operazione non si può annullare."),
     };
     paragraphs += statisticsParagraphs();
-    return { QStringLiteral("Applicazione Ingressi e Uscite Veicoli."), joinParagraphs(paragraphs) };
+    return {QStringLiteral("Applicazione Ingressi e Uscite Veicoli."), joinParagraphs(paragraphs)};
 }
 
 HelpTopic HelpFleet()
@@ -177,16 +178,15 @@ HelpTopic HelpFleet()
                        "veicolo: chi l'ha inserita o modificata, da quale postazione, quando e che cosa "
                        "è cambiato."),
     };
-    return { QStringLiteral("Applicazione Parco Automezzi."), joinParagraphs(paragraphs) };
+    return {QStringLiteral("Applicazione Parco Automezzi."), joinParagraphs(paragraphs)};
 }
 
 HelpTopic HelpStartMenu()
 {
-    const QString intro = QStringLiteral(
-        "Varcanto è pensato per il personale della portineria di un'azienda: registra "
-        "gli ingressi e le uscite dei veicoli dei visitatori e dei dipendenti e tiene "
-        "l'archivio degli automezzi dell'azienda, così da rendere più rapida la "
-        "compilazione delle schede al varco.");
+    const QString intro = QStringLiteral("Varcanto è pensato per il personale della portineria di un'azienda: registra "
+                                         "gli ingressi e le uscite dei veicoli dei visitatori e dei dipendenti e tiene "
+                                         "l'archivio degli automezzi dell'azienda, così da rendere più rapida la "
+                                         "compilazione delle schede al varco.");
 
     const QStringList closing = {
         QStringLiteral("Tutti gli archivi possono essere esportati in un file di foglio di "
@@ -210,21 +210,19 @@ HelpTopic HelpStartMenu()
 
     QStringList paragraphs{intro, HelpRegister().text, HelpFleet().text};
     paragraphs += closing;
-    return { QStringLiteral("Uno sguardo a Varcanto."), joinParagraphs(paragraphs) };
+    return {QStringLiteral("Uno sguardo a Varcanto."), joinParagraphs(paragraphs)};
 }
 
 HelpTopic HelpRegisterExport()
 {
-    return { QStringLiteral("Esportazione archivio ingressi e uscite veicoli in Microsoft Excel."),
-             joinParagraphs(exportParagraphs(
-                 QStringLiteral("l'archivio degli ingressi e delle uscite dei veicoli"))) };
+    return {QStringLiteral("Esportazione archivio ingressi e uscite veicoli in Microsoft Excel."),
+            joinParagraphs(exportParagraphs(QStringLiteral("l'archivio degli ingressi e delle uscite dei veicoli")))};
 }
 
 HelpTopic HelpFleetExport()
 {
-    return { QStringLiteral("Esportazione archivio parco automezzi in Microsoft Excel."),
-             joinParagraphs(exportParagraphs(
-                 QStringLiteral("tutte le schede del parco automezzi"))) };
+    return {QStringLiteral("Esportazione archivio parco automezzi in Microsoft Excel."),
+            joinParagraphs(exportParagraphs(QStringLiteral("tutte le schede del parco automezzi")))};
 }
 
 HelpTopic HelpDeadlines()
@@ -267,13 +265,12 @@ HelpTopic HelpDeadlines()
                        "revisione scaduta resta in elenco, scritto in rosso e con l'indicazione "
                        "\"ASSICURAZIONE SCADUTA\" o \"REVISIONE SCADUTA\": non può circolare."),
     };
-    return { QStringLiteral("Scadenze degli automezzi."), joinParagraphs(paragraphs) };
+    return {QStringLiteral("Scadenze degli automezzi."), joinParagraphs(paragraphs)};
 }
 
 HelpTopic HelpStatistics()
 {
-    return { QStringLiteral("Grafici statistici dei transiti dei veicoli."),
-             joinParagraphs(statisticsParagraphs()) };
+    return {QStringLiteral("Grafici statistici dei transiti dei veicoli."), joinParagraphs(statisticsParagraphs())};
 }
 
 HelpTopic HelpBackup()
@@ -310,5 +307,5 @@ HelpTopic HelpBackup()
                        "indica la data e quanti giorni sono passati. Un clic sull'avviso apre la "
                        "finestra delle copie di sicurezza."),
     };
-    return { QStringLiteral("Copia di sicurezza e ripristino."), joinParagraphs(paragraphs) };
+    return {QStringLiteral("Copia di sicurezza e ripristino."), joinParagraphs(paragraphs)};
 }

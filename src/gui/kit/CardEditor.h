@@ -13,8 +13,7 @@
 #include <QLabel>
 #include <functional>
 
-template <class Record>
-class CardEditor
+template <class Record> class CardEditor
 {
 public:
     using Show = std::function<void(const Record &)>;
@@ -76,12 +75,9 @@ public:
         if (card == *m_asShown)
             return true;
         switch (Dialogs::AskSaveChanges(m_window)) {
-        case Dialogs::UnsavedAnswer::Save:
-            return SaveOnScreen();
-        case Dialogs::UnsavedAnswer::Discard:
-            return true;
-        case Dialogs::UnsavedAnswer::Cancel:
-            break;
+        case Dialogs::UnsavedAnswer::Save: return SaveOnScreen();
+        case Dialogs::UnsavedAnswer::Discard: return true;
+        case Dialogs::UnsavedAnswer::Cancel: break;
         }
         return false;
     }
@@ -128,18 +124,14 @@ public:
             return false;
         bool asNew = false;
         if (const std::optional<QString> before = model.ReplacedPlate(card)) {
-            const QString question = QStringLiteral("La targa della scheda n. %1 è cambiata da %2 a %3.\n\r\n\r"
-                                                    "Salvare come nuova scheda?")
-                                         .arg(QString::number(*model.CardNumber()), *before,
-                                              CardArchive<Record>::AsStored(card).Targa);
+            const QString question =
+                QStringLiteral("La targa della scheda n. %1 è cambiata da %2 a %3.\n\r\n\r"
+                               "Salvare come nuova scheda?")
+                    .arg(QString::number(*model.CardNumber()), *before, CardArchive<Record>::AsStored(card).Targa);
             switch (Dialogs::AskYesNoCancel(m_window, question)) {
-            case Dialogs::Answer::Yes:
-                asNew = true;
-                break;
-            case Dialogs::Answer::No:
-                break;
-            case Dialogs::Answer::Cancel:
-                return false;
+            case Dialogs::Answer::Yes: asNew = true; break;
+            case Dialogs::Answer::No: break;
+            case Dialogs::Answer::Cancel: return false;
             }
         }
         try {
@@ -154,8 +146,9 @@ public:
             case SaveOutcome::Rewritten:
                 ShowPosition();
                 RememberScreen();
-                Dialogs::Message(m_window, MessageKind::Information,
-                                 QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+                Dialogs::Message(
+                    m_window, MessageKind::Information,
+                    QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
                 return true;
             case SaveOutcome::ReloadedAsNow:
                 m_show(*model.Loaded());
@@ -201,8 +194,9 @@ public:
     {
         const std::optional<int> number = model.CardNumber();
         if (!number) {
-            Dialogs::Message(m_window, MessageKind::Information,
-                             QStringLiteral("La scheda corrente non è ancora stata salvata in archivio: non ha uno storico."));
+            Dialogs::Message(
+                m_window, MessageKind::Information,
+                QStringLiteral("La scheda corrente non è ancora stata salvata in archivio: non ha uno storico."));
             return;
         }
         Navigator::OpenHistory(m_window, model.ArchivePath(), *number);

@@ -17,9 +17,9 @@
 #include <QPushButton>
 #include <utility>
 
-const QString ListReadFailedText = QStringLiteral(
-    "Attenzione: il sistema non è riuscito a leggere tutte le schede dell'archivio.\n\r\n\r"
-    "L'elenco mostra soltanto le schede lette prima dell'errore.");
+const QString ListReadFailedText =
+    QStringLiteral("Attenzione: il sistema non è riuscito a leggere tutte le schede dell'archivio.\n\r\n\r"
+                   "L'elenco mostra soltanto le schede lette prima dell'errore.");
 
 namespace {
 // Lines past which a list's memory is handed back to the system when it goes.
@@ -63,16 +63,13 @@ QVariant CardListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_lines.size())
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return m_lines.at(index.row()).text;
-    case CardNumberRole:
-        return m_lines.at(index.row()).cardNumber;
-    case Qt::SizeHintRole:
-        return m_lineSize.isValid() ? QVariant(m_lineSize) : QVariant();
+    case Qt::DisplayRole: return m_lines.at(index.row()).text;
+    case CardNumberRole: return m_lines.at(index.row()).cardNumber;
+    case Qt::SizeHintRole: return m_lineSize.isValid() ? QVariant(m_lineSize) : QVariant();
     case Qt::ForegroundRole:
         return m_lines.at(index.row()).alert || m_lines.at(index.row()).highlighted
-                   ? QVariant(QColor(0xDC, 0x14, 0x3C)) // crimson
-                   : QVariant();
+            ? QVariant(QColor(0xDC, 0x14, 0x3C)) // crimson
+            : QVariant();
     case Qt::FontRole:
         if (m_lines.at(index.row()).highlighted) {
             QFont bold = m_font;
@@ -80,8 +77,7 @@ QVariant CardListModel::data(const QModelIndex &index, int role) const
             return bold;
         }
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 

@@ -11,22 +11,23 @@
 #include <QRegularExpression>
 #include <QAbstractButton>
 
-const QString ArchiveErrorText = QStringLiteral(
-    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+const QString ArchiveErrorText =
+    QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                   "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 
 const QString ArchiveBusyText = QStringLiteral(
     "Attenzione: l'archivio è in uso da un'altra postazione di lavoro e la scheda non è stata salvata.\n\r\n\r"
     "Attendere qualche istante e riprovare.");
 
 const QString CardChangedElsewhereText = QStringLiteral(
-    "Attenzione: dopo che questa scheda è stata aperta, un'altra postazione di lavoro l'ha modificata in archivio.\n\r\n\r"
+    "Attenzione: dopo che questa scheda è stata aperta, un'altra postazione di lavoro l'ha modificata in "
+    "archivio.\n\r\n\r"
     "Si desidera sovrascrivere le modifiche dell'altra postazione con la scheda sullo schermo?\n\r\n\r"
     "Sì: la scheda sullo schermo sostituisce quella in archivio.\n\r"
     "No: la scheda viene caricata così com'è ora in archivio e le modifiche sullo schermo non vengono salvate.");
 
-const QString UnsavedChangesText = QStringLiteral(
-    "La scheda sullo schermo contiene modifiche non salvate.\n\r\n\rSalvarle prima di continuare?");
+const QString UnsavedChangesText =
+    QStringLiteral("La scheda sullo schermo contiene modifiche non salvate.\n\r\n\rSalvarle prima di continuare?");
 
 namespace {
 ScriptedDialogs *g_script = nullptr;
@@ -40,16 +41,12 @@ struct KindLook {
 KindLook lookOf(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Warning:
-        return {QMessageBox::Warning, "Attenzione", QMessageBox::Ok | QMessageBox::Cancel};
-    case MessageKind::Error:
-        return {QMessageBox::Critical, "Errore", QMessageBox::Ok | QMessageBox::Cancel};
+    case MessageKind::Warning: return {QMessageBox::Warning, "Attenzione", QMessageBox::Ok | QMessageBox::Cancel};
+    case MessageKind::Error: return {QMessageBox::Critical, "Errore", QMessageBox::Ok | QMessageBox::Cancel};
     case MessageKind::Information:
         return {QMessageBox::Information, "Informazione", QMessageBox::Ok | QMessageBox::Cancel};
-    case MessageKind::Question:
-        return {QMessageBox::Question, "Conferma", QMessageBox::Yes | QMessageBox::No};
-    case MessageKind::Plain:
-        break;
+    case MessageKind::Question: return {QMessageBox::Question, "Conferma", QMessageBox::Yes | QMessageBox::No};
+    case MessageKind::Plain: break;
     }
     return {QMessageBox::NoIcon, "Varcanto", QMessageBox::Ok};
 }
@@ -123,12 +120,9 @@ Dialogs::Answer Dialogs::AskYesNoCancel(QWidget *parent, const QString &text)
         answer = QMessageBox::StandardButton(box.exec());
     }
     switch (answer) {
-    case QMessageBox::Yes:
-        return Answer::Yes;
-    case QMessageBox::No:
-        return Answer::No;
-    default:
-        return Answer::Cancel;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
     }
 }
 
@@ -152,12 +146,9 @@ void Dialogs::ArchiveError(QWidget *parent, const std::exception *cause)
 Dialogs::UnsavedAnswer Dialogs::AskSaveChanges(QWidget *parent)
 {
     switch (AskYesNoCancel(parent, UnsavedChangesText)) {
-    case Answer::Yes:
-        return UnsavedAnswer::Save;
-    case Answer::No:
-        return UnsavedAnswer::Discard;
-    case Answer::Cancel:
-        break;
+    case Answer::Yes: return UnsavedAnswer::Save;
+    case Answer::No: return UnsavedAnswer::Discard;
+    case Answer::Cancel: break;
     }
     return UnsavedAnswer::Cancel;
 }
@@ -203,9 +194,7 @@ std::optional<SaveFileChoice> Dialogs::SaveFile(QWidget *parent, const QString &
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
-    const auto useFilter = [&](const QString &filter) {
-        dialog.setDefaultSuffix(extension.match(filter).captured(1));
-    };
+    const auto useFilter = [&](const QString &filter) { dialog.setDefaultSuffix(extension.match(filter).captured(1)); };
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, useFilter);
     if (!filters.isEmpty()) {
         dialog.selectNameFilter(filters.first());

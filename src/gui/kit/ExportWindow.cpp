@@ -47,7 +47,8 @@ void ExportWindow::SetUp(const QString &archivePath, std::unique_ptr<CardGridMod
                       m_setup.background);
     AttachAccessibleNames(this, {},
                           {{"cmdEsporta", "Esporta in Microsoft Excel"}, {"cmdGuida", "Guida"}, {"cmdEsci", "Esci"}});
-    connect(FormPart<ClickableLabel>(this, "cmdEsporta"), &ClickableLabel::clicked, this, &ExportWindow::cmdEsportaClick);
+    connect(FormPart<ClickableLabel>(this, "cmdEsporta"), &ClickableLabel::clicked, this,
+            &ExportWindow::cmdEsportaClick);
     connect(FormPart<ClickableLabel>(this, "cmdGuida"), &ClickableLabel::clicked, this, [this] { m_setup.showHelp(); });
     connect(FormPart<ClickableLabel>(this, "cmdEsci"), &ClickableLabel::clicked, this, &QDialog::accept);
     MakeFixedWindow(this);
@@ -84,6 +85,5 @@ void ExportWindow::Fill()
 void ExportWindow::cmdEsportaClick()
 {
     m_view->setFocus();
-    RunSpreadsheetExport(this, m_setup.fileName, m_setup.sheetName, m_setup.columns, *m_grid, m_readWhole,
-                         m_progress);
+    RunSpreadsheetExport(this, m_setup.fileName, m_setup.sheetName, m_setup.columns, *m_grid, m_readWhole, m_progress);
 }

@@ -8,7 +8,8 @@ constexpr qint64 QuietMilliseconds = 500;
 }
 
 ScanProgressWindow::ScanProgressWindow(QWidget *window, const QString &text)
-    : m_window(window), m_text(text)
+    : m_window(window)
+    , m_text(text)
 {
     m_timer.start();
 }

@@ -11,6 +11,6 @@ public:
     using QWidget::QWidget;
 
 protected:
-    virtual void FormShow() {}
+    virtual void FormShow() { }
     void showEvent(QShowEvent *event) override;
 };

@@ -38,7 +38,8 @@ void SearchWindow::SetUp(Setup setup)
     for (int i = 0; i < 10; ++i) {
         const QString role = QLatin1String(m_setup.fields[i]);
         roles << role;
-        enterOrder.append({QStringLiteral("txt") + role, QStringLiteral("txt") + QLatin1String(m_setup.fields[(i + 1) % 10])});
+        enterOrder.append(
+            {QStringLiteral("txt") + role, QStringLiteral("txt") + QLatin1String(m_setup.fields[(i + 1) % 10])});
         labels.append({QStringLiteral("lbl") + role, QStringLiteral("txt") + role});
     }
     labels.append({QStringLiteral("lblRigo01"), QStringLiteral("txtTrova")});

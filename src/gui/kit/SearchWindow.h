@@ -53,7 +53,7 @@ protected:
     static auto SearchOf(const QString &archivePath,
                          ListLines (*search)(const QString &, const Criteria &, const ScanProgress &))
     {
-        return [archivePath, search](const QString (&texts)[10], const ScanProgress &progress) {
+        return [archivePath, search](const QString(&texts)[10], const ScanProgress &progress) {
             Criteria criteria;
             std::copy(std::begin(texts), std::end(texts), std::begin(criteria.text));
             return search(archivePath, criteria, progress);

@@ -33,9 +33,10 @@ bool RunSpreadsheetExport(QWidget *parent, const QString &fileName, const QStrin
     // extension was added, an existing file of the final name is asked about
     // here, so it is never replaced unasked.
     if (target.path != chosen->path && QFileInfo::exists(target.path)
-        && !Dialogs::Ask(parent, QStringLiteral("Attenzione: esiste già un file con il nome %1.\r\n\r\n"
-                                                "Si vuole sovrascrivere il file esistente?")
-                                     .arg(QFileInfo(target.path).fileName())))
+        && !Dialogs::Ask(parent,
+                         QStringLiteral("Attenzione: esiste già un file con il nome %1.\r\n\r\n"
+                                        "Si vuole sovrascrivere il file esistente?")
+                             .arg(QFileInfo(target.path).fileName())))
         return false;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -74,9 +74,7 @@ void lockWait(StorageEvents::LockWait step)
         }
         keepPainting();
         break;
-    case StorageEvents::LockWait::Goes:
-        keepPainting();
-        break;
+    case StorageEvents::LockWait::Goes: keepPainting(); break;
     case StorageEvents::LockWait::Ends:
         if (!w.active)
             break;

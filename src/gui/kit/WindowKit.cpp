@@ -34,7 +34,8 @@ class EnterOrder : public QObject
 {
 public:
     EnterOrder(QObject *parent, QHash<QObject *, QWidget *> next)
-        : QObject(parent), m_next(std::move(next))
+        : QObject(parent)
+        , m_next(std::move(next))
     {
     }
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -56,7 +57,9 @@ class Highlight : public QObject
 {
 public:
     Highlight(QWidget *field, QFrame *frame)
-        : QObject(field), m_field(field), m_frame(frame)
+        : QObject(field)
+        , m_field(field)
+        , m_frame(frame)
     {
     }
     bool eventFilter(QObject *, QEvent *event) override
@@ -66,15 +69,10 @@ public:
             place();
             m_frame->show();
             break;
-        case QEvent::FocusOut:
-            m_frame->hide();
-            break;
+        case QEvent::FocusOut: m_frame->hide(); break;
         case QEvent::Move:
-        case QEvent::Resize:
-            place();
-            break;
-        default:
-            break;
+        case QEvent::Resize: place(); break;
+        default: break;
         }
         return false;
     }
@@ -94,7 +92,9 @@ class DigitsOnly : public QObject
 {
 public:
     DigitsOnly(QLineEdit *field, QWidget *enterTarget, bool tabPasses)
-        : QObject(field), m_enterTarget(enterTarget), m_tabPasses(tabPasses)
+        : QObject(field)
+        , m_enterTarget(enterTarget)
+        , m_tabPasses(tabPasses)
     {
     }
     bool eventFilter(QObject *, QEvent *event) override
@@ -111,18 +111,15 @@ public:
         case Qt::Key_Backspace:
         case Qt::Key_Delete:
         case Qt::Key_Left:
-        case Qt::Key_Right:
-            return false;
+        case Qt::Key_Right: return false;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return !m_tabPasses;
-        default:
-            break;
+        case Qt::Key_Backtab: return !m_tabPasses;
+        default: break;
         }
         // The editing keys of every field (select all, copy, cut, paste,
         // undo): what they put in still passes the field's digit rule.
         for (const QKeySequence::StandardKey editing : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
-                                                         QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo}) {
+                                                        QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo}) {
             if (key->matches(editing))
                 return false;
         }
@@ -144,17 +141,16 @@ class DigitsValidator : public QValidator
 {
 public:
     using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        return IsDigitsOnly(input) ? Acceptable : Invalid;
-    }
+    State validate(QString &input, int &) const override { return IsDigitsOnly(input) ? Acceptable : Invalid; }
 };
 
 class DatePickerKeys : public QObject
 {
 public:
     DatePickerKeys(QLineEdit *field, std::function<void()> openPicker)
-        : QObject(field), m_field(field), m_openPicker(std::move(openPicker))
+        : QObject(field)
+        , m_field(field)
+        , m_openPicker(std::move(openPicker))
     {
     }
     bool eventFilter(QObject *, QEvent *event) override
@@ -164,20 +160,15 @@ public:
         auto *key = static_cast<QKeyEvent *>(event);
         switch (key->key()) {
         case Qt::Key_Backspace:
-        case Qt::Key_Delete:
-            m_field->clear();
-            return true;
+        case Qt::Key_Delete: m_field->clear(); return true;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
         case Qt::Key_Shift:
         case Qt::Key_Control:
         case Qt::Key_Alt:
         case Qt::Key_Meta:
-        case Qt::Key_AltGr:
-            return false;
-        default:
-            m_openPicker();
-            return true;
+        case Qt::Key_AltGr: return false;
+        default: m_openPicker(); return true;
         }
     }
 
@@ -190,8 +181,11 @@ class StatusHints : public QObject
 {
 public:
     StatusHints(QWidget *window, QLabel *status, QHash<QString, QString> hints, QSet<QString> background)
-        : QObject(window), m_window(window), m_status(status), m_hints(std::move(hints)),
-          m_background(std::move(background))
+        : QObject(window)
+        , m_window(window)
+        , m_status(status)
+        , m_hints(std::move(hints))
+        , m_background(std::move(background))
     {
     }
     bool eventFilter(QObject *, QEvent *event) override
@@ -289,9 +283,9 @@ void AttachHighlights(QWidget *window, const QStringList &roles)
             frame = new QFrame(field->parentWidget());
             frame->setObjectName(QLatin1String("eff") + role);
         }
-        frame->setStyleSheet(QStringLiteral(
-            "QFrame { background: #FFFF00; border: 2px solid qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-            " stop:0 #FFFF00, stop:1 #FFFFFF); border-radius: 3px; }"));
+        frame->setStyleSheet(
+            QStringLiteral("QFrame { background: #FFFF00; border: 2px solid qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                           " stop:0 #FFFF00, stop:1 #FFFFFF); border-radius: 3px; }"));
         frame->hide();
         auto *highlight = new Highlight(field, frame);
         field->installEventFilter(highlight);

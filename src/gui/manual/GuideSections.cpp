@@ -143,7 +143,8 @@ QList<GuideSection> GuideSections()
                          "ingressi e delle uscite dei veicoli e il parco automezzi, oltre alla guida, alle "
                          "informazioni sul programma e al sito del produttore.")},
          screen(ScreenId::StartMenu),
-         {{QStringLiteral("Ingressi e Uscite Veicoli"), QStringLiteral("apre il menu del registro, con la scelta dell'anno.")},
+         {{QStringLiteral("Ingressi e Uscite Veicoli"),
+           QStringLiteral("apre il menu del registro, con la scelta dell'anno.")},
           {QStringLiteral("Parco Automezzi"), QStringLiteral("apre la scheda dei veicoli dell'azienda.")},
           {QStringLiteral("Guida"), QStringLiteral("apre la guida in linea del programma.")},
           {QStringLiteral("Informazioni, riconoscimenti e sito"),
@@ -154,18 +155,19 @@ QList<GuideSection> GuideSections()
           {QStringLiteral("Esci"), QStringLiteral("chiude il programma.")}},
          overview.mid(overview.size() - 6)});
 
-    sections.append({QStringLiteral("Menu del registro"),
-                     {paragraphs(HelpRegister()).value(0),
-                      QStringLiteral("Il riquadro \"Grafici statistici transiti mensili\" apre le statistiche; "
-                                     "l'anno delle statistiche si sceglie nella finestra delle statistiche.")},
-                     screen(ScreenId::YearMenu),
-                     {{QStringLiteral("Apri (registrazione)"),
-                       QStringLiteral("apre la scheda del registro sull'archivio dell'anno indicato (quattro cifre).")},
-                      {QStringLiteral("Apri (grafici statistici)"), QStringLiteral("apre le statistiche dei transiti.")},
-                      {QStringLiteral("Dati personali"),
-                       QStringLiteral("apre l'elenco degli anni per cancellare i dati personali di quelli conclusi.")},
-                      {QStringLiteral("Esci"), QStringLiteral("torna al menu principale.")}},
-                     {}});
+    sections.append(
+        {QStringLiteral("Menu del registro"),
+         {paragraphs(HelpRegister()).value(0),
+          QStringLiteral("Il riquadro \"Grafici statistici transiti mensili\" apre le statistiche; "
+                         "l'anno delle statistiche si sceglie nella finestra delle statistiche.")},
+         screen(ScreenId::YearMenu),
+         {{QStringLiteral("Apri (registrazione)"),
+           QStringLiteral("apre la scheda del registro sull'archivio dell'anno indicato (quattro cifre).")},
+          {QStringLiteral("Apri (grafici statistici)"), QStringLiteral("apre le statistiche dei transiti.")},
+          {QStringLiteral("Dati personali"),
+           QStringLiteral("apre l'elenco degli anni per cancellare i dati personali di quelli conclusi.")},
+          {QStringLiteral("Esci"), QStringLiteral("torna al menu principale.")}},
+         {}});
 
     sections.append(
         {QStringLiteral("Scheda del registro"),
@@ -179,7 +181,8 @@ QList<GuideSection> GuideSections()
           {QStringLiteral("Salva"),
            QStringLiteral("controlla i campi obbligatori e le date, poi inserisce la scheda in archivio oppure "
                           "salva le modifiche alla scheda richiamata.")},
-          {QStringLiteral("Frecce"), QStringLiteral("mostrano la prima, la precedente, la successiva e l'ultima scheda.")},
+          {QStringLiteral("Frecce"),
+           QStringLiteral("mostrano la prima, la precedente, la successiva e l'ultima scheda.")},
           {QStringLiteral("Targhe segnalate"), QStringLiteral("apre l'elenco delle targhe segnalate.")},
           {QStringLiteral("Storico"), QStringLiteral("mostra lo storico delle modifiche della scheda corrente.")},
           {QStringLiteral("Campi della data"),
@@ -199,19 +202,20 @@ QList<GuideSection> GuideSections()
                      {},
                      {}});
 
-    sections.append({QStringLiteral("Targhe segnalate"),
-                     {paragraphs(HelpRegister()).value(8),
-                      QStringLiteral("Per aggiungere una targa si scrivono la targa e il motivo e si preme "
-                                     "\"Aggiungi\"; una targa già presente riceve il nuovo motivo. Per toglierla "
-                                     "si seleziona la riga e si preme \"Rimuovi\". Ogni modifica viene salvata "
-                                     "subito nel file %1 della cartella del programma, senza "
-                                     "perdere quanto aggiunto nel frattempo da un'altra postazione.")
-                          .arg(DataFileNames::FlaggedPlatesFile())},
-                     dialog<TfrmTargheSegnalate>(ScreenId::Register),
-                     {{QStringLiteral("Aggiungi"), QStringLiteral("aggiunge all'elenco la targa scritta, con il motivo.")},
-                      {QStringLiteral("Rimuovi"), QStringLiteral("toglie dall'elenco la targa selezionata.")},
-                      {QStringLiteral("Chiudi"), QStringLiteral("chiude la finestra.")}},
-                     {}});
+    sections.append(
+        {QStringLiteral("Targhe segnalate"),
+         {paragraphs(HelpRegister()).value(8),
+          QStringLiteral("Per aggiungere una targa si scrivono la targa e il motivo e si preme "
+                         "\"Aggiungi\"; una targa già presente riceve il nuovo motivo. Per toglierla "
+                         "si seleziona la riga e si preme \"Rimuovi\". Ogni modifica viene salvata "
+                         "subito nel file %1 della cartella del programma, senza "
+                         "perdere quanto aggiunto nel frattempo da un'altra postazione.")
+              .arg(DataFileNames::FlaggedPlatesFile())},
+         dialog<TfrmTargheSegnalate>(ScreenId::Register),
+         {{QStringLiteral("Aggiungi"), QStringLiteral("aggiunge all'elenco la targa scritta, con il motivo.")},
+          {QStringLiteral("Rimuovi"), QStringLiteral("toglie dall'elenco la targa selezionata.")},
+          {QStringLiteral("Chiudi"), QStringLiteral("chiude la finestra.")}},
+         {}});
 
     sections.append({QStringLiteral("Calendario"),
                      {QStringLiteral("Il calendario si apre dai campi della data della scheda del registro: si "
@@ -284,8 +288,10 @@ QList<GuideSection> GuideSections()
         {QStringLiteral("Grafico delle statistiche"),
          paragraphs(HelpStatistics()).mid(2),
          screen(ScreenId::Statistics, [](QWidget *window) { OpenSampleChart(window, "btnBarre"); }),
-         {{QStringLiteral("Visualizza grafico a torta"), QStringLiteral("mostra i dodici mesi come fette di una torta.")},
-          {QStringLiteral("Visualizza grafico a barre"), QStringLiteral("mostra i dodici mesi come barre tridimensionali.")},
+         {{QStringLiteral("Visualizza grafico a torta"),
+           QStringLiteral("mostra i dodici mesi come fette di una torta.")},
+          {QStringLiteral("Visualizza grafico a barre"),
+           QStringLiteral("mostra i dodici mesi come barre tridimensionali.")},
           {QStringLiteral("Stampa grafico"),
            QStringLiteral("chiede conferma e il numero di copie (al massimo 99 per volta), poi stampa il grafico "
                           "in orizzontale, una pagina per copia.")},
@@ -311,25 +317,22 @@ QList<GuideSection> GuideSections()
                       {QStringLiteral("Chiudi"), QStringLiteral("chiude la finestra.")}},
                      {}});
 
-    sections.append({QStringLiteral("Copia di sicurezza"),
-                     paragraphs(HelpBackup()),
-                     dialog<TfrmCopiaSicurezza>(ScreenId::StartMenu, {}, ProgramFolder()),
-                     {{QStringLiteral("Crea copia"),
-                       QStringLiteral("chiede la cartella in cui creare la copia, la crea, la rilegge e la controlla.")},
-                      {QStringLiteral("Ripristina copia"),
-                       QStringLiteral("chiede la cartella di una copia, la controlla, elenca i file che saranno "
-                                      "sostituiti e, alla conferma, mette i dati della copia al posto di quelli "
-                                      "attuali.")},
-                      {QStringLiteral("Guida"), QStringLiteral("apre la guida in linea delle copie di sicurezza.")},
-                      {QStringLiteral("Chiudi"), QStringLiteral("chiude la finestra.")}},
-                     {}});
+    sections.append(
+        {QStringLiteral("Copia di sicurezza"),
+         paragraphs(HelpBackup()),
+         dialog<TfrmCopiaSicurezza>(ScreenId::StartMenu, {}, ProgramFolder()),
+         {{QStringLiteral("Crea copia"),
+           QStringLiteral("chiede la cartella in cui creare la copia, la crea, la rilegge e la controlla.")},
+          {QStringLiteral("Ripristina copia"),
+           QStringLiteral("chiede la cartella di una copia, la controlla, elenca i file che saranno "
+                          "sostituiti e, alla conferma, mette i dati della copia al posto di quelli "
+                          "attuali.")},
+          {QStringLiteral("Guida"), QStringLiteral("apre la guida in linea delle copie di sicurezza.")},
+          {QStringLiteral("Chiudi"), QStringLiteral("chiude la finestra.")}},
+         {}});
 
     const QStringList fleet = paragraphs(HelpFleet());
-    sections.append({QStringLiteral("Parco automezzi"),
-                     fleet.mid(0, 5),
-                     screen(ScreenId::Fleet),
-                     {},
-                     fleet.mid(5)});
+    sections.append({QStringLiteral("Parco automezzi"), fleet.mid(0, 5), screen(ScreenId::Fleet), {}, fleet.mid(5)});
     sections.append({QStringLiteral("Ricerca nel parco automezzi"),
                      {fleet.value(5)},
                      dialog<TfrmTrovaFlotta>(ScreenId::Fleet, {}, FleetArchive::At(), nullptr),
@@ -346,21 +349,20 @@ QList<GuideSection> GuideSections()
                      {},
                      {}});
     const QStringList deadlines = paragraphs(HelpDeadlines());
-    sections.append({QStringLiteral("Scadenze degli automezzi"),
-                     deadlines.mid(0, 5),
-                     dialog<TfrmScadenze>(ScreenId::Fleet, [](TfrmScadenze &window) { window.Load(); },
-                                          FleetArchive::At(), 1, GuideSampleVehicle()),
-                     {{QStringLiteral("..."), QStringLiteral("apre il calendario per scegliere la data del campo accanto.")},
-                      {QStringLiteral("Accetta"), QStringLiteral("conferma la data di revisione proposta dal programma.")},
-                      {QStringLiteral("Salva"),
-                       QStringLiteral("controlla le date e salva le scadenze del veicolo.")},
-                      {QStringLiteral("Guida"), QStringLiteral("apre la guida in linea delle scadenze.")},
-                      {QStringLiteral("Chiudi"), QStringLiteral("chiude la finestra senza salvare.")}},
-                     {}});
+    sections.append(
+        {QStringLiteral("Scadenze degli automezzi"),
+         deadlines.mid(0, 5),
+         dialog<TfrmScadenze>(
+             ScreenId::Fleet, [](TfrmScadenze &window) { window.Load(); }, FleetArchive::At(), 1, GuideSampleVehicle()),
+         {{QStringLiteral("..."), QStringLiteral("apre il calendario per scegliere la data del campo accanto.")},
+          {QStringLiteral("Accetta"), QStringLiteral("conferma la data di revisione proposta dal programma.")},
+          {QStringLiteral("Salva"), QStringLiteral("controlla le date e salva le scadenze del veicolo.")},
+          {QStringLiteral("Guida"), QStringLiteral("apre la guida in linea delle scadenze.")},
+          {QStringLiteral("Chiudi"), QStringLiteral("chiude la finestra senza salvare.")}},
+         {}});
     sections.append({QStringLiteral("Scadenze automezzi"),
                      deadlines.mid(5),
-                     dialog<TfrmScadenzeFlotta>(ScreenId::StartMenu, {}, FleetArchive::At(),
-                                                CurrentDateTime().date(),
+                     dialog<TfrmScadenzeFlotta>(ScreenId::StartMenu, {}, FleetArchive::At(), CurrentDateTime().date(),
                                                 Settings::Value(Settings::DeadlineNoticeDays), nullptr),
                      {{QStringLiteral("Stampa"), QStringLiteral("stampa l'elenco.")},
                       {QStringLiteral("Esporta"),
@@ -379,13 +381,14 @@ QList<GuideSection> GuideSections()
                                          [](TfrmCodFisc &check) { check.SetCode(QStringLiteral("RSSMRA85T10A562S")); }),
                      {},
                      {}});
-    sections.append({QStringLiteral("Controllo della partita IVA"),
-                     {QStringLiteral("Allo stesso modo si controlla la partita IVA di un proprietario che sia "
-                                     "un'azienda.")},
-                     dialog<TfrmPartitaIva>(ScreenId::Fleet,
-                                            [](TfrmPartitaIva &check) { check.SetNumber(QStringLiteral("00743110157")); }),
-                     {},
-                     {}});
+    sections.append(
+        {QStringLiteral("Controllo della partita IVA"),
+         {QStringLiteral("Allo stesso modo si controlla la partita IVA di un proprietario che sia "
+                         "un'azienda.")},
+         dialog<TfrmPartitaIva>(ScreenId::Fleet,
+                                [](TfrmPartitaIva &check) { check.SetNumber(QStringLiteral("00743110157")); }),
+         {},
+         {}});
 
     sections.append({QStringLiteral("Guida in linea, informazioni e riconoscimenti"),
                      {QStringLiteral("La guida in linea mostra l'argomento della finestra da cui è stata aperta; "
@@ -404,8 +407,8 @@ QList<GuideSection> GuideSections()
                          "(%2) con le scadenze dei veicoli (%3), la "
                          "cartella %4 con i documenti allegati ai veicoli, i fogli di calcolo "
                          "esportati e questo manuale.")
-              .arg(DataFileNames::YearArchiveFile(2021), DataFileNames::FleetFile(),
-                   DataFileNames::DeadlinesFile(), DataFileNames::AttachmentsFolder()),
+              .arg(DataFileNames::YearArchiveFile(2021), DataFileNames::FleetFile(), DataFileNames::DeadlinesFile(),
+                   DataFileNames::AttachmentsFolder()),
           QStringLiteral("Le copie di sicurezza si creano e si ripristinano dall'icona \"Copia di sicurezza\" del "
                          "menu principale. Si può anche copiare l'intera cartella, per esempio su una chiavetta "
                          "USB, quando nessuna postazione sta lavorando; dalla chiavetta il programma funziona "

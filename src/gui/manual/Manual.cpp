@@ -91,9 +91,9 @@ bool WriteManual(const QString &pdfPath)
     // No ligatures: the text must read back as typed.
     font.setStyleStrategy(QFont::PreferNoShaping);
     document.setDefaultFont(font);
-    document.setDefaultStyleSheet(QStringLiteral(
-        "h1 { color: #1F3A5F; font-size: 20pt; } h2 { color: #1F3A5F; font-size: 15pt; } "
-        "p { margin-bottom: 6px; } td { padding: 2px 6px; } .pulsante { font-weight: bold; }"));
+    document.setDefaultStyleSheet(
+        QStringLiteral("h1 { color: #1F3A5F; font-size: 20pt; } h2 { color: #1F3A5F; font-size: 15pt; } "
+                       "p { margin-bottom: 6px; } td { padding: 2px 6px; } .pulsante { font-weight: bold; }"));
     document.setHtml(manualHtml(document));
 
     QPdfWriter pdf(pdfPath);

@@ -147,14 +147,17 @@ bool WriteWindowPictures(const QString &folder)
         script.chosenFolders = {stick.path()};
         album.TakeDialog<TfrmCopiaSicurezza>(
             ScreenId::StartMenu, "copia_sicurezza_completata",
-            [](TfrmCopiaSicurezza &window) { window.findChild<QPushButton *>(QStringLiteral("btnCreaCopia"))->click(); },
+            [](TfrmCopiaSicurezza &window) {
+                window.findChild<QPushButton *>(QStringLiteral("btnCreaCopia"))->click();
+            },
             ProgramFolder());
     }
     album.TakeScreen(ScreenId::StartMenu, "avvio_dopo_la_copia");
     SetProgramFolder(QString());
-    album.TakeDialog<TfrmCodFisc>(ScreenId::Fleet, "codfisc", [](TfrmCodFisc &check) { check.SetCode("RSSMRA85T10A562S"); });
+    album.TakeDialog<TfrmCodFisc>(ScreenId::Fleet, "codfisc",
+                                  [](TfrmCodFisc &check) { check.SetCode("RSSMRA85T10A562S"); });
     album.TakeDialog<TfrmPartitaIva>(ScreenId::Fleet, "partitaiva",
-                                 [](TfrmPartitaIva &check) { check.SetNumber("00743110157"); });
+                                     [](TfrmPartitaIva &check) { check.SetNumber("00743110157"); });
     DestroyWindows();
     return album.AllSaved();
 }

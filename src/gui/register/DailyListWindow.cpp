@@ -53,7 +53,8 @@ void DailyListWindow::FormShow()
         if (m_list == RegisterList::NotLeft) {
             // Each vehicle with its time inside, against the limit in force now.
             const int maxHours = Settings::Value(Settings::MaxHoursInside);
-            VehiclesInside inside = CollectVehiclesInside(m_archive.Path(), CurrentDateTime(), maxHours, feedback.Progress());
+            VehiclesInside inside =
+                CollectVehiclesInside(m_archive.Path(), CurrentDateTime(), maxHours, feedback.Progress());
             ui->lblRiepilogo->setText(VehiclesInsideSummary(inside, maxHours));
             lines = std::move(inside.lines);
         } else {

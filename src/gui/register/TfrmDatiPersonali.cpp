@@ -41,15 +41,15 @@ void TfrmDatiPersonali::showEvent(QShowEvent *event)
 // One row per year: its cards, and what can be done with its personal data.
 void TfrmDatiPersonali::FormShow()
 {
-    m_years = YearAnonymisation::YearsIn(m_folder, CurrentDateTime().date(),
-                                         Settings::Value(Settings::PersonalDataMonths));
+    m_years =
+        YearAnonymisation::YearsIn(m_folder, CurrentDateTime().date(), Settings::Value(Settings::PersonalDataMonths));
     ui->grdAnni->setRowCount(int(m_years.size()));
     for (int row = 0; row < m_years.size(); ++row) {
         const YearAnonymisation::Year &year = m_years[row];
         const QString state = year.anonymised
-                                  ? QStringLiteral("Anonimizzati il %1").arg(year.anonymisedOn.toString(QStringLiteral("dd/MM/yyyy")))
-                                  : year.refusal.isEmpty() ? QStringLiteral("Presenti: l'anno può essere anonimizzato")
-                                                           : QStringLiteral("Presenti: %1").arg(year.refusal);
+            ? QStringLiteral("Anonimizzati il %1").arg(year.anonymisedOn.toString(QStringLiteral("dd/MM/yyyy")))
+            : year.refusal.isEmpty() ? QStringLiteral("Presenti: l'anno può essere anonimizzato")
+                                     : QStringLiteral("Presenti: %1").arg(year.refusal);
         const QStringList cells = {QString::number(year.year), QString::number(year.cards), state};
         for (int column = 0; column < cells.size(); ++column) {
             auto *item = new QTableWidgetItem(cells[column]);
@@ -82,12 +82,13 @@ void TfrmDatiPersonali::btnAnonimizzaClick()
         return;
     }
     // Nothing can bring the data back: Enter answers No.
-    if (!Dialogs::AskDefaultNo(this, QStringLiteral("Anonimizzare l'anno %1 (%2)?\r\n"
-                                           "Targa, conducente, altre persone a bordo, telefono, tessere e note "
-                                           "saranno cancellati per sempre da tutte le schede e dal loro storico; "
-                                           "date, orari, operatori, veicolo, merce e destinazione restano.")
-                                .arg(year.year)
-                                .arg(CountText(year.cards, QStringLiteral("scheda"), QStringLiteral("schede")))))
+    if (!Dialogs::AskDefaultNo(this,
+                               QStringLiteral("Anonimizzare l'anno %1 (%2)?\r\n"
+                                              "Targa, conducente, altre persone a bordo, telefono, tessere e note "
+                                              "saranno cancellati per sempre da tutte le schede e dal loro storico; "
+                                              "date, orari, operatori, veicolo, merce e destinazione restano.")
+                                   .arg(year.year)
+                                   .arg(CountText(year.cards, QStringLiteral("scheda"), QStringLiteral("schede")))))
         return;
     try {
         int cards = 0;

@@ -14,8 +14,12 @@ TfrmExpVisite::TfrmExpVisite(QWidget *parent, const CardArchive<VisitRecord> &ar
                                  "#shpInfo { background: #6A5ACD; }"
                                  "#panInfo { color: white; font-family: Tahoma; font-size: 12pt; }"));
     SetUp(archive.Path(), MakeRegisterGrid(),
-          {RegisterExportFileName, RegisterExportSheetName, RegisterExportColumns(), RegisterGridWidths(),
-           {"grdRecords", "shpInfo", "panInfo", "bkgIcone"}, [this] { ShowHelp(this, HelpRegisterExport()); }});
+          {RegisterExportFileName,
+           RegisterExportSheetName,
+           RegisterExportColumns(),
+           RegisterGridWidths(),
+           {"grdRecords", "shpInfo", "panInfo", "bkgIcone"},
+           [this] { ShowHelp(this, HelpRegisterExport()); }});
 }
 
 TfrmExpVisite::~TfrmExpVisite() = default;

@@ -20,7 +20,8 @@ const QString FourDigits = QStringLiteral("Attenzione: indicare l'anno solare ut
 } // namespace
 
 TfrmMenuRegistro::TfrmMenuRegistro(QWidget *parent)
-    : ScreenWindow(parent), ui(std::make_unique<Ui::TfrmMenuRegistro>())
+    : ScreenWindow(parent)
+    , ui(std::make_unique<Ui::TfrmMenuRegistro>())
 {
     ui->setupUi(this);
     AttachAccessibleNames(this, {{"titAnnoFatture", "txtAnnoFatture"}}, {{"imgGuida", "Guida"}, {"imgEsci", "Esci"}});

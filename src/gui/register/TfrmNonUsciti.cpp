@@ -1,7 +1,7 @@
 #include "gui/register/TfrmNonUsciti.h"
 
 TfrmNonUsciti::TfrmNonUsciti(QWidget *parent, const CardArchive<VisitRecord> &archive, Chosen onChosen)
-    : DailyListWindow(RegisterList::NotLeft, QStringLiteral("TfrmNonUsciti"), QStringLiteral(" Veicoli non ancora usciti"), parent,
-                      archive, std::move(onChosen))
+    : DailyListWindow(RegisterList::NotLeft, QStringLiteral("TfrmNonUsciti"),
+                      QStringLiteral(" Veicoli non ancora usciti"), parent, archive, std::move(onChosen))
 {
 }

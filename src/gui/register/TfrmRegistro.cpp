@@ -61,20 +61,21 @@ TfrmRegistro::TfrmRegistro(QWidget *parent)
         "#panInfo { color: white; }"));
     SetFieldMaxLengths(this, VisitFields);
 
-    AttachEnterOrder(this, {{"txtOraEnt", "txtOperatoreEnt"},
-                            {"txtOperatoreEnt", "txtVeicolo"},
-                            {"txtVeicolo", "txtTarga"},
-                            {"txtTarga", "txtConduttore"},
-                            {"txtConduttore", "txtPersone"},
-                            {"txtPersone", "txtMerce"},
-                            {"txtMerce", "txtFoglio"},
-                            {"txtFoglio", "txtTessere"},
-                            {"txtTessere", "txtLuogo"},
-                            {"txtLuogo", "txtTelCel"},
-                            {"txtTelCel", "txtNote"},
-                            {"txtNote", "txtDataUsc"},
-                            {"txtOraUsc", "txtOperatoreUsc"},
-                            {"txtOperatoreUsc", "txtDataEnt"}});
+    AttachEnterOrder(this,
+                     {{"txtOraEnt", "txtOperatoreEnt"},
+                      {"txtOperatoreEnt", "txtVeicolo"},
+                      {"txtVeicolo", "txtTarga"},
+                      {"txtTarga", "txtConduttore"},
+                      {"txtConduttore", "txtPersone"},
+                      {"txtPersone", "txtMerce"},
+                      {"txtMerce", "txtFoglio"},
+                      {"txtFoglio", "txtTessere"},
+                      {"txtTessere", "txtLuogo"},
+                      {"txtLuogo", "txtTelCel"},
+                      {"txtTelCel", "txtNote"},
+                      {"txtNote", "txtDataUsc"},
+                      {"txtOraUsc", "txtOperatoreUsc"},
+                      {"txtOperatoreUsc", "txtDataEnt"}});
     QStringList roles;
     for (const auto &field : VisitFields)
         roles << QString::fromLatin1(field.name);
@@ -90,39 +91,39 @@ TfrmRegistro::TfrmRegistro(QWidget *parent)
 
     const QString dateHint = QStringLiteral("Inserisci data corrente.");
     const QString timeHint = QStringLiteral("Inserisci ora corrente.");
-    const QString pickerHint = QStringLiteral(
-        "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario.");
+    const QString pickerHint =
+        QStringLiteral("Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario.");
     NamePairs labels;
     for (const auto &field : VisitFields)
-        labels.append({QLatin1String("lbl") + QLatin1String(field.name), QLatin1String("txt") + QLatin1String(field.name)});
+        labels.append(
+            {QLatin1String("lbl") + QLatin1String(field.name), QLatin1String("txt") + QLatin1String(field.name)});
     AttachAccessibleNames(this, labels);
-    AttachStatusHints(
-        this, ui->panInfo,
-        {{"btnNuovo", "Prepara la schermata per la registrazione di una nuova scheda."},
-         {"btnSalva", "Salva la scheda corrente in archivio."},
-         {"btnTrova", "Trova una scheda in archivio."},
-         {"btnNonUsciti", "Visualizza l'elenco dei veicoli non ancora usciti."},
-         {"btnEntratiOggi", "Visualizza l'elenco dei veicoli entrati oggi."},
-         {"btnUscitiOggi", "Visualizza l'elenco dei veicoli usciti oggi."},
-         {"btnStampa", "Stampa la scheda corrente."},
-         {"btnExcel", "Esporta le schede in archivio in un file di Microsoft Excel."},
-         {"btnTargheSegnalate", "Gestisce l'elenco delle targhe segnalate."},
-         {"btnStorico", "Visualizza lo storico delle modifiche della scheda corrente."},
-         {"btnGuida", "Visualizza la guida in linea."},
-         {"btnEsci", "Esci da questa schermata di lavoro."},
-         {"cmdPrimo", "Visualizza la prima scheda in archivio."},
-         {"cmdIndietro", "Visualizza la scheda precedente in archivio."},
-         {"cmdAvanti", "Visualizza la scheda successiva in archivio."},
-         {"cmdUltimo", "Visualizza l'ultima scheda in archivio."},
-         {"impDataEnt", dateHint},
-         {"impDataUsc", dateHint},
-         {"impOraEnt", timeHint},
-         {"impOraUscita", timeHint},
-         {"impVeicolo", "Importa i dati dal Parco Automezzi."},
-         {"txtDataEnt", pickerHint},
-         {"txtDataUsc", pickerHint}},
-        {"shpTitolo", "intTitolo", "icoRegistro", "panIngresso", "panVeicolo", "panUscita", "panComandi",
-         "panNavigazione", "shpInfo", "panInfo"});
+    AttachStatusHints(this, ui->panInfo,
+                      {{"btnNuovo", "Prepara la schermata per la registrazione di una nuova scheda."},
+                       {"btnSalva", "Salva la scheda corrente in archivio."},
+                       {"btnTrova", "Trova una scheda in archivio."},
+                       {"btnNonUsciti", "Visualizza l'elenco dei veicoli non ancora usciti."},
+                       {"btnEntratiOggi", "Visualizza l'elenco dei veicoli entrati oggi."},
+                       {"btnUscitiOggi", "Visualizza l'elenco dei veicoli usciti oggi."},
+                       {"btnStampa", "Stampa la scheda corrente."},
+                       {"btnExcel", "Esporta le schede in archivio in un file di Microsoft Excel."},
+                       {"btnTargheSegnalate", "Gestisce l'elenco delle targhe segnalate."},
+                       {"btnStorico", "Visualizza lo storico delle modifiche della scheda corrente."},
+                       {"btnGuida", "Visualizza la guida in linea."},
+                       {"btnEsci", "Esci da questa schermata di lavoro."},
+                       {"cmdPrimo", "Visualizza la prima scheda in archivio."},
+                       {"cmdIndietro", "Visualizza la scheda precedente in archivio."},
+                       {"cmdAvanti", "Visualizza la scheda successiva in archivio."},
+                       {"cmdUltimo", "Visualizza l'ultima scheda in archivio."},
+                       {"impDataEnt", dateHint},
+                       {"impDataUsc", dateHint},
+                       {"impOraEnt", timeHint},
+                       {"impOraUscita", timeHint},
+                       {"impVeicolo", "Importa i dati dal Parco Automezzi."},
+                       {"txtDataEnt", pickerHint},
+                       {"txtDataUsc", pickerHint}},
+                      {"shpTitolo", "intTitolo", "icoRegistro", "panIngresso", "panVeicolo", "panUscita", "panComandi",
+                       "panNavigazione", "shpInfo", "panInfo"});
 
     connect(ui->btnNuovo, &QPushButton::clicked, this, &TfrmRegistro::btnNuovoClick);
     connect(ui->btnSalva, &QPushButton::clicked, this, &TfrmRegistro::btnSalvaClick);
@@ -136,8 +137,10 @@ TfrmRegistro::TfrmRegistro(QWidget *parent)
     connect(ui->btnEsci, &QPushButton::clicked, this, &TfrmRegistro::btnEsciClick);
     connect(ui->btnTargheSegnalate, &QPushButton::clicked, this, &TfrmRegistro::btnTargheSegnalateClick);
     connect(ui->btnStorico, &QPushButton::clicked, this, &TfrmRegistro::btnStoricoClick);
-    const std::pair<ClickableLabel *, Arrow> arrows[] = {
-        {ui->cmdPrimo, Arrow::First}, {ui->cmdIndietro, Arrow::Previous}, {ui->cmdAvanti, Arrow::Next}, {ui->cmdUltimo, Arrow::Last}};
+    const std::pair<ClickableLabel *, Arrow> arrows[] = {{ui->cmdPrimo, Arrow::First},
+                                                         {ui->cmdIndietro, Arrow::Previous},
+                                                         {ui->cmdAvanti, Arrow::Next},
+                                                         {ui->cmdUltimo, Arrow::Last}};
     for (const auto &[label, arrow] : arrows)
         connect(label, &ClickableLabel::clicked, this, [this, arrow = arrow] { m_editor.MoveTo(arrow, true); });
     connect(ui->impDataEnt, &ClickableLabel::clicked, this, [this] { ui->txtDataEnt->setText(TodayText()); });
@@ -201,11 +204,11 @@ void TfrmRegistro::RecallByPlate(const QString &plate)
     }
     if (recall.stillInside) {
         const RecalledCard &inside = *recall.stillInside;
-        const QString question = QStringLiteral(
-            "Il veicolo targato %1 risulta ancora all'interno: scheda n. %2, entrata il %3 alle %4.\n\r\n\r"
-            "Si desidera richiamare la scheda per registrarne l'uscita?")
-                                     .arg(plate, QString::number(inside.cardNumber), inside.card.DataEnt,
-                                          inside.card.OraEnt);
+        const QString question =
+            QStringLiteral(
+                "Il veicolo targato %1 risulta ancora all'interno: scheda n. %2, entrata il %3 alle %4.\n\r\n\r"
+                "Si desidera richiamare la scheda per registrarne l'uscita?")
+                .arg(plate, QString::number(inside.cardNumber), inside.card.DataEnt, inside.card.OraEnt);
         if (!Dialogs::Ask(this, question))
             return;
         // The answer already said to leave the new card: no further question.

@@ -13,11 +13,22 @@ const QColor LightSteelBlue(0xB0, 0xC4, 0xDE);
 const QColor Gold(0xFF, 0xD7, 0x00);
 
 // The label of each row, in card field order.
-constexpr const char *RowLabels[16] = {
-    "Data ingresso:",      "Ora ingresso:",     "Registrato da:",         "Marca e modello veicolo:",
-    "Targa:",              "Conducente:",       "Altre persone a bordo:", "Merce trasportata:",
-    "Foglio di marcia:",   "Tessere:",          "Luogo destinazione:",    "Telefono:",
-    "Note:",               "Data uscita:",      "Ora uscita:",            "Registrato da:"};
+constexpr const char *RowLabels[16] = {"Data ingresso:",
+                                       "Ora ingresso:",
+                                       "Registrato da:",
+                                       "Marca e modello veicolo:",
+                                       "Targa:",
+                                       "Conducente:",
+                                       "Altre persone a bordo:",
+                                       "Merce trasportata:",
+                                       "Foglio di marcia:",
+                                       "Tessere:",
+                                       "Luogo destinazione:",
+                                       "Telefono:",
+                                       "Note:",
+                                       "Data uscita:",
+                                       "Ora uscita:",
+                                       "Registrato da:"};
 
 ReportElement box(const QString &name, QRectF mm, const QString &text, double points, QColor fill,
                   Qt::Alignment align = Qt::AlignHCenter)
@@ -96,8 +107,9 @@ void TfrmStampaVisita::btnStampaClick()
         layout.setText(memo + QStringLiteral("_B"), text);
     }
     const QDateTime now = CurrentDateTime();
-    layout.setText(QStringLiteral("txtCalce"), QStringLiteral("Stampa eseguita in data ") + DateText(now.date())
-                                                   + QStringLiteral(" alle ore ") + now.time().toString(QStringLiteral("HH:mm:ss")));
+    layout.setText(QStringLiteral("txtCalce"),
+                   QStringLiteral("Stampa eseguita in data ") + DateText(now.date()) + QStringLiteral(" alle ore ")
+                       + now.time().toString(QStringLiteral("HH:mm:ss")));
     PrintReport(this, layout.orientation(), [&layout](QPainter &painter, QPrinter &) { layout.paint(painter); });
     accept();
 }

@@ -21,12 +21,11 @@
 namespace {
 const QString FourDigits = QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.");
 const QString AskPrint = QStringLiteral("Si vuole stampare il presente grafico statistico?");
-const QString CopiesCapped = QStringLiteral(
-    "Attenzione: è possibile stampare al massimo %1 copie del grafico per volta.\n\r\n\r"
-    "Il numero di copie proposto è %1; è possibile cambiarlo nella finestra di stampa.");
-const QString PrintFailed = QStringLiteral(
-    "Attenzione: non è stato possibile stampare il grafico.\n\r\n\r"
-    "Verificare che la stampante scelta sia disponibile e riprovare.");
+const QString CopiesCapped =
+    QStringLiteral("Attenzione: è possibile stampare al massimo %1 copie del grafico per volta.\n\r\n\r"
+                   "Il numero di copie proposto è %1; è possibile cambiarlo nella finestra di stampa.");
+const QString PrintFailed = QStringLiteral("Attenzione: non è stato possibile stampare il grafico.\n\r\n\r"
+                                           "Verificare che la stampante scelta sia disponibile e riprovare.");
 
 struct Month {
     const char *label;
@@ -35,8 +34,8 @@ struct Month {
 
 // The twelve points of the series, January first.
 constexpr Month Months[12] = {
-    {"Gennaio", 0xFFFF0000},   {"Febbraio", 0xFF0000FF}, {"Marzo", 0xFFFFE4C4},     {"Aprile", 0xFFFF00FF},
-    {"Maggio", 0xFFC0DCC0},    {"Giugno", 0xFFFFFF00},   {"Luglio", 0xFF00FF00},    {"Agosto", 0xFFC0C0C0},
+    {"Gennaio", 0xFFFF0000},   {"Febbraio", 0xFF0000FF}, {"Marzo", 0xFFFFE4C4},    {"Aprile", 0xFFFF00FF},
+    {"Maggio", 0xFFC0DCC0},    {"Giugno", 0xFFFFFF00},   {"Luglio", 0xFF00FF00},   {"Agosto", 0xFFC0C0C0},
     {"Settembre", 0xFFF0FBFF}, {"Ottobre", 0xFF87CEEB},  {"Novembre", 0xFF800000}, {"Dicembre", 0xFF008000},
 };
 
@@ -45,8 +44,9 @@ ChartData designChart()
     ChartData chart;
     chart.title = {QStringLiteral("Statistiche mensili ingressi e uscite veicoli"), QStringLiteral("Verdana"), 20, true,
                    QColor::fromRgba(0xFFD04498)};
-    chart.foot = {QStringLiteral("Le statistiche si basano sui transiti effettivamente registrati per tutti i veicoli."),
-                  QStringLiteral("Verdana"), 11, true, QColor::fromRgba(0xFF7294F9)};
+    chart.foot = {
+        QStringLiteral("Le statistiche si basano sui transiti effettivamente registrati per tutti i veicoli."),
+        QStringLiteral("Verdana"), 11, true, QColor::fromRgba(0xFF7294F9)};
     chart.legendTitle = QStringLiteral("Numero transiti veicoli:");
     chart.kind = ChartKind::Bars;
     return chart;
@@ -54,28 +54,30 @@ ChartData designChart()
 } // namespace
 
 TfrmStatistiche::TfrmStatistiche(QWidget *parent)
-    : ScreenWindow(parent), ui(std::make_unique<Ui::TfrmStatistiche>())
+    : ScreenWindow(parent)
+    , ui(std::make_unique<Ui::TfrmStatistiche>())
 {
     ui->setupUi(this);
     // A picture that only decorates: a plain label, not a button for screen readers.
-    ui->icoStatistiche->setPixmap(QIcon(QStringLiteral(":/img/statistics.svg")).pixmap(QSize(150, 150), devicePixelRatioF()));
+    ui->icoStatistiche->setPixmap(
+        QIcon(QStringLiteral(":/img/statistics.svg")).pixmap(QSize(150, 150), devicePixelRatioF()));
     ui->txtAnno->setMaxLength(4);
     // Only digits reach the year: not even Tab leaves the field; Enter goes to Apri.
     AttachDigitsOnly(ui->txtAnno, ui->btnApri, false);
     ui->ChartStats->setChart(designChart());
 
-    AttachStatusHints(
-        this, ui->panInfo,
-        {{"btnBarre", "Visualizza le statistiche degli ingressi e uscite veicoli sotto forma di grafico a barre "
-                      "tridimensionali."},
-         {"btnTorta", "Visualizza le statistiche degli ingressi e uscite veicoli sotto forma di grafico a torta "
-                      "tridimensionale."},
-         {"btnStampa", "Stampa il grafico corrente."},
-         {"btnEsci", "Esci da questo ambiente di lavoro."},
-         {"cmdGuida", "Visualizza la pagina della guida sensibile al contesto."}},
-        {"panContainer", "bkgBianco", "shpInfo", "panInfo", "ChartStats"});
-    AttachAccessibleNames(this, {{"lblApri", "txtAnno"}},
-                          {{"imgGuida", "Guida"}, {"imgEsci", "Esci"}});
+    AttachStatusHints(this, ui->panInfo,
+                      {{"btnBarre",
+                        "Visualizza le statistiche degli ingressi e uscite veicoli sotto forma di grafico a barre "
+                        "tridimensionali."},
+                       {"btnTorta",
+                        "Visualizza le statistiche degli ingressi e uscite veicoli sotto forma di grafico a torta "
+                        "tridimensionale."},
+                       {"btnStampa", "Stampa il grafico corrente."},
+                       {"btnEsci", "Esci da questo ambiente di lavoro."},
+                       {"cmdGuida", "Visualizza la pagina della guida sensibile al contesto."}},
+                      {"panContainer", "bkgBianco", "shpInfo", "panInfo", "ChartStats"});
+    AttachAccessibleNames(this, {{"lblApri", "txtAnno"}}, {{"imgGuida", "Guida"}, {"imgEsci", "Esci"}});
     ui->ChartStats->setAccessibleName(ui->ChartStats->chart().title.text);
 
     connect(ui->btnApri, &QPushButton::clicked, this, &TfrmStatistiche::btnApriClick);
@@ -122,9 +124,9 @@ void TfrmStatistiche::btnApriClick()
     ui->lblFile->setText(YearArchive::Of(year).Path());
     ui->lblTitolo->setText(QStringLiteral("Rappresentazione grafica dei transiti registrati nell'anno ") + year
                            + QLatin1Char('.'));
-    QLabel *counters[12] = {ui->memGennaio, ui->memFebbraio, ui->memMarzo,     ui->memAprile,
-                            ui->memMaggio,  ui->memGiugno,   ui->memLuglio,    ui->memAgosto,
-                            ui->memSettembre, ui->memOttobre, ui->memNovembre, ui->memDicembre};
+    QLabel *counters[12] = {ui->memGennaio,   ui->memFebbraio, ui->memMarzo,    ui->memAprile,
+                            ui->memMaggio,    ui->memGiugno,   ui->memLuglio,   ui->memAgosto,
+                            ui->memSettembre, ui->memOttobre,  ui->memNovembre, ui->memDicembre};
     for (QLabel *counter : counters)
         counter->setText(QStringLiteral("0"));
 

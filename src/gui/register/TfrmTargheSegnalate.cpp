@@ -31,12 +31,9 @@ public:
             return {};
         const FlaggedPlate &p = m_plates.at(index.row());
         switch (index.column()) {
-        case 0:
-            return p.plate;
-        case 1:
-            return p.reason;
-        default:
-            return p.added;
+        case 0: return p.plate;
+        case 1: return p.reason;
+        default: return p.added;
         }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override
@@ -52,11 +49,11 @@ private:
 };
 
 namespace {
-const QString ReadFailed = QStringLiteral(
-    "Attenzione: il sistema non è riuscito a leggere l'elenco delle targhe segnalate.");
-const QString Unreadable = QStringLiteral(
-    "Attenzione: alcune righe dell'elenco delle targhe segnalate non sono leggibili.\n\r\n\r"
-    "Le righe restano nel file così come sono, ma non vengono mostrate.");
+const QString ReadFailed =
+    QStringLiteral("Attenzione: il sistema non è riuscito a leggere l'elenco delle targhe segnalate.");
+const QString Unreadable =
+    QStringLiteral("Attenzione: alcune righe dell'elenco delle targhe segnalate non sono leggibili.\n\r\n\r"
+                   "Le righe restano nel file così come sono, ma non vengono mostrate.");
 const QString WriteFailed = QStringLiteral(
     "Attenzione: il sistema non è riuscito a salvare l'elenco delle targhe segnalate e la modifica non è "
     "stata eseguita.\n\r\n\r"

@@ -18,7 +18,8 @@ class TfrmTrovaVisite : public SearchWindow
 public:
     // Searches the archive; onChosen gets the card number
     // (1-based) of the double-clicked line, then the window closes.
-    TfrmTrovaVisite(QWidget *parent, const CardArchive<VisitRecord> &archive, std::function<void(int cardNumber)> onChosen);
+    TfrmTrovaVisite(QWidget *parent, const CardArchive<VisitRecord> &archive,
+                    std::function<void(int cardNumber)> onChosen);
     ~TfrmTrovaVisite() override;
 
 private:

@@ -195,8 +195,9 @@ void paintPie(QPainter &p, const QRectF &plot, const ChartData &chart)
     const double markRoom = fm.height() * 2 + 16;
     const double thickness = std::clamp(plot.height() * 0.08, 6.0, 30.0);
     const double flat = 0.55; // height of the top face over its width
-    const double rx = std::max(10.0, std::min(plot.width() / 2 - fm.horizontalAdvance(QStringLiteral("00000")) - 24,
-                                              (plot.height() - thickness - 2 * markRoom) / (2 * flat)));
+    const double rx = std::max(10.0,
+                               std::min(plot.width() / 2 - fm.horizontalAdvance(QStringLiteral("00000")) - 24,
+                                        (plot.height() - thickness - 2 * markRoom) / (2 * flat)));
     const double ry = rx * flat;
     const QPointF c(plot.center().x(), plot.center().y() - thickness / 2);
     const QRectF topFace(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
@@ -265,8 +266,7 @@ void paintPie(QPainter &p, const QRectF &plot, const ChartData &chart)
         p.setPen(QPen(Outline, 0.8));
         p.drawLine(edge, tip);
         const double up = std::sin(qDegreesToRadians(mid)) >= 0 ? 0 : fm.height() + 2;
-        drawMark(p, QPointF(tip.x() + std::cos(qDegreesToRadians(mid)) * 14, tip.y() + up),
-                 valueText(s.point->value));
+        drawMark(p, QPointF(tip.x() + std::cos(qDegreesToRadians(mid)) * 14, tip.y() + up), valueText(s.point->value));
     }
 }
 
@@ -310,7 +310,8 @@ ChartLayout LayOutChart(const QRectF &area, const ChartData &chart)
     layout.foot = QRectF(inner.left(), inner.bottom() - footHeight, inner.width(), footHeight);
     layout.legend = QRectF(inner.center().x() - g.size.width() / 2, layout.foot.top() - g.size.height() - 6,
                            g.size.width(), g.size.height());
-    layout.plot = QRectF(QPointF(inner.left(), layout.title.bottom() + 6), QPointF(inner.right(), layout.legend.top() - 10));
+    layout.plot =
+        QRectF(QPointF(inner.left(), layout.title.bottom() + 6), QPointF(inner.right(), layout.legend.top() - 10));
     return layout;
 }
 

@@ -42,7 +42,7 @@ struct ChartData {
 // unit a screen pixel at 96 dots per inch).
 struct ChartLayout {
     QRectF title;
-    QRectF plot;   // bars or pie, with their marks and axis
+    QRectF plot; // bars or pie, with their marks and axis
     QRectF legend;
     QRectF foot;
 };

@@ -132,9 +132,7 @@ void PaintReportElement(QPainter &painter, const ReportElement &e, double k)
         drawArrowHead(painter, b, b - u, head);
         break;
     }
-    case ReportElement::Picture:
-        PaintReportPicture(painter, e.image, r);
-        break;
+    case ReportElement::Picture: PaintReportPicture(painter, e.image, r); break;
     case ReportElement::Box:
     case ReportElement::Text:
         if (e.fill.alpha() > 0)
@@ -165,8 +163,9 @@ QImage ReportPictureImage(const QString &resource, const QSize &pixels)
     if (svg.isValid()) {
         QPainter painter(&image);
         const QSizeF fitted = QSizeF(svg.defaultSize()).scaled(QSizeF(pixels), Qt::KeepAspectRatio);
-        svg.render(&painter, QRectF(QPointF((pixels.width() - fitted.width()) / 2,
-                                            (pixels.height() - fitted.height()) / 2), fitted));
+        svg.render(
+            &painter,
+            QRectF(QPointF((pixels.width() - fitted.width()) / 2, (pixels.height() - fitted.height()) / 2), fitted));
     } else {
         image = QImage(resource).scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }

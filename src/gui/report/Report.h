@@ -20,9 +20,9 @@ class QWidget;
 struct ReportElement {
     enum Kind { Text, Box, Line, CutLine, Picture };
     Kind kind = Text;
-    QString name;         // for setText; may be empty
-    QRectF mm;            // position and size; a Line/CutLine runs from topLeft to bottomRight
-    QString text;         // design text, printed literally
+    QString name; // for setText; may be empty
+    QRectF mm;    // position and size; a Line/CutLine runs from topLeft to bottomRight
+    QString text; // design text, printed literally
     QString family = QStringLiteral("Arial");
     double points = 8;
     bool bold = false;
@@ -30,7 +30,7 @@ struct ReportElement {
     QColor fill = Qt::transparent; // background of a text box or box
     bool frame = false;            // a thin black frame around the box
     Qt::Alignment align = Qt::AlignLeft;
-    QString image;                 // a Picture's resource (":/img/...")
+    QString image; // a Picture's resource (":/img/...")
 };
 
 // A text box of a page layout: its name, place, design text, font size,

@@ -41,8 +41,8 @@ HPDF_Font fontOf(HPDF_Doc pdf, const ReportElement &e)
 QByteArray fitted(HPDF_Font font, double size, const QByteArray &text, double width)
 {
     auto widthOf = [&](const QByteArray &t) {
-        const HPDF_TextWidth w = HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE *>(t.constData()),
-                                                     HPDF_UINT(t.size()));
+        const HPDF_TextWidth w =
+            HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE *>(t.constData()), HPDF_UINT(t.size()));
         return w.width * size / 1000.0;
     };
     if (widthOf(text) <= width)
@@ -70,7 +70,9 @@ class PageWriter
 {
 public:
     PageWriter(HPDF_Doc pdf, HPDF_Page page)
-        : m_pdf(pdf), m_page(page), m_height(HPDF_Page_GetHeight(page))
+        : m_pdf(pdf)
+        , m_page(page)
+        , m_height(HPDF_Page_GetHeight(page))
     {
     }
 
@@ -96,9 +98,7 @@ public:
             HPDF_Page_Stroke(m_page);
             HPDF_Page_SetDash(m_page, nullptr, 0, 0);
             break;
-        case ReportElement::Picture:
-            picture(e, x, top - h, w, h);
-            break;
+        case ReportElement::Picture: picture(e, x, top - h, w, h); break;
         case ReportElement::Box:
         case ReportElement::Text:
             if (e.fill.alpha() > 0) {
@@ -127,8 +127,8 @@ private:
         const QByteArray bytes = fitted(font, size, cp1252(e.text), w - 2 * pad);
         if (bytes.isEmpty())
             return;
-        const HPDF_TextWidth tw = HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE *>(bytes.constData()),
-                                                      HPDF_UINT(bytes.size()));
+        const HPDF_TextWidth tw =
+            HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE *>(bytes.constData()), HPDF_UINT(bytes.size()));
         const double textWidth = tw.width * size / 1000.0;
         double left = x + pad;
         if (e.align & Qt::AlignHCenter)
@@ -157,8 +157,8 @@ private:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
-        HPDF_Image pdfImage =
-            HPDF_LoadPngImageFromMem(m_pdf, reinterpret_cast<const HPDF_BYTE *>(png.constData()), HPDF_UINT(png.size()));
+        HPDF_Image pdfImage = HPDF_LoadPngImageFromMem(m_pdf, reinterpret_cast<const HPDF_BYTE *>(png.constData()),
+                                                       HPDF_UINT(png.size()));
         if (pdfImage)
             HPDF_Page_DrawImage(m_page, pdfImage, HPDF_REAL(x), HPDF_REAL(bottom), HPDF_REAL(w), HPDF_REAL(h));
     }

@@ -65,8 +65,8 @@ TfrmAnteprima::TfrmAnteprima(QWidget *parent, QPageLayout::Orientation orientati
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *bar = new QHBoxLayout;
-    for (QWidget *w : {static_cast<QWidget *>(print), static_cast<QWidget *>(zoom), static_cast<QWidget *>(m_fullScreen),
-                       static_cast<QWidget *>(m_thumbnails)})
+    for (QWidget *w : {static_cast<QWidget *>(print), static_cast<QWidget *>(zoom),
+                       static_cast<QWidget *>(m_fullScreen), static_cast<QWidget *>(m_thumbnails)})
         bar->addWidget(w);
     bar->addStretch();
     bar->addWidget(close);

@@ -11,9 +11,9 @@
 #include <QSpinBox>
 
 namespace {
-const QString StoreFailed = QStringLiteral(
-    "Attenzione: non è stato possibile salvare le impostazioni.\r\n\r\n"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+const QString StoreFailed =
+    QStringLiteral("Attenzione: non è stato possibile salvare le impostazioni.\r\n\r\n"
+                   "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 const QString StoreBusy = QStringLiteral(
     "Attenzione: il file delle impostazioni è in uso da un'altra postazione di lavoro e le impostazioni non sono "
     "state salvate.\n\r\n\rAttendere qualche istante e riprovare.");
@@ -80,7 +80,8 @@ void TfrmImpostazioni::btnSalvaClick()
         Dialogs::Message(this, MessageKind::Error, StoreBusy);
         return;
     } catch (const DiskFull &) {
-        Dialogs::Message(this, MessageKind::Error, DiskFullText(QStringLiteral("Le impostazioni non sono state salvate.")));
+        Dialogs::Message(this, MessageKind::Error,
+                         DiskFullText(QStringLiteral("Le impostazioni non sono state salvate.")));
         return;
     } catch (const IoError &) {
         Dialogs::Message(this, MessageKind::Error, StoreFailed);

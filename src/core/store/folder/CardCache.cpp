@@ -33,7 +33,7 @@ namespace {
 // The value of an indexed field, trimmed, as a key of fixed size.
 struct FieldKey {
     quint8 size = 0;
-    std::array<char, 15> bytes {};
+    std::array<char, 15> bytes{};
     bool operator==(const FieldKey &) const = default;
 };
 size_t qHash(const FieldKey &key, size_t seed = 0)
@@ -239,10 +239,10 @@ bool chains(const QString &previousHash, const CardHistory::EntryHead &line)
 
 // How far the cache has read an archive's history.
 struct HistoryMark {
-    FileStamp stamp;       // exists false: there was none
-    qint64 done = 0;       // bytes of the whole lines accounted for
-    qint64 lastStart = 0;  // where the last of those lines starts
-    QString lastHash;      // its hash; empty when there is none
+    FileStamp stamp;      // exists false: there was none
+    qint64 done = 0;      // bytes of the whole lines accounted for
+    qint64 lastStart = 0; // where the last of those lines starts
+    QString lastHash;     // its hash; empty when there is none
 };
 
 // The bytes of the history from from to its end, and its stamp; nothing when
@@ -268,7 +268,8 @@ std::optional<HistoryTail> readHistory(const QString &path, qint64 from)
     tail.bytes.resize(tail.stamp.size - from);
     qsizetype got = 0;
     while (got < tail.bytes.size()) {
-        const qint64 n = FileReads::Read(file, tail.bytes.data() + got, std::min<qint64>(tail.bytes.size() - got, 1 << 20));
+        const qint64 n =
+            FileReads::Read(file, tail.bytes.data() + got, std::min<qint64>(tail.bytes.size() - got, 1 << 20));
         if (n <= 0)
             break;
         got += n;
@@ -325,9 +326,9 @@ struct Held {
     QString key; // the archive's absolute path
     const CardLayout *layout = nullptr;
     CachedCards cards;
-    bool made = false; // false until the first walk (or the saved file) filled it
+    bool made = false;  // false until the first walk (or the saved file) filled it
     bool saved = false; // as the file in the local cache folder holds it
-    FileStamp archive; // as it was when the cards were last brought up to date
+    FileStamp archive;  // as it was when the cards were last brought up to date
     HistoryMark history;
 };
 
@@ -345,8 +346,7 @@ int mostSingleReads(int cards)
 }
 
 // Reads the cards [first, first + count) and hands each to apply.
-template <class Apply>
-void readCards(RecordFile &archive, int first, int count, Apply apply)
+template <class Apply> void readCards(RecordFile &archive, int first, int count, Apply apply)
 {
     const int recordSize = archive.recordSize();
     QByteArray block;
@@ -408,9 +408,9 @@ Outcome catchUp(Held &held, RecordFile &archive, const QString &archivePath)
     }
     QString lastHash = mark.lastHash;
     qsizetype lastStart = mark.lastStart;
-    std::set<int> written; // cards stored before, written again since
-    std::set<int> added;   // cards past those, named by a line
-    bool read = false;     // any line since the last look
+    std::set<int> written;             // cards stored before, written again since
+    std::set<int> added;               // cards past those, named by a line
+    bool read = false;                 // any line since the last look
     std::optional<FileStamp> recorded; // the archive as the last of them left it
     for (;;) {
         const qsizetype end = bytes.indexOf('\n', at);
@@ -420,7 +420,8 @@ Outcome catchUp(Held &held, RecordFile &archive, const QString &archivePath)
         if (!CardHistory::ParseHead(bytes.sliced(at, end - at), entry)
             || !chains(lastHash.isEmpty() ? CardHistory::ChainStart() : lastHash, entry))
             return Outcome::Walk;
-        if (entry.kind != QByteArrayView(CardHistory::NewCard) && entry.kind != QByteArrayView(CardHistory::ChangedCard))
+        if (entry.kind != QByteArrayView(CardHistory::NewCard)
+            && entry.kind != QByteArrayView(CardHistory::ChangedCard))
             return Outcome::Walk; // an anonymised year, or a change of a kind the cache does not know
         if (entry.cardNumber < 1 || entry.cardNumber > cards)
             return Outcome::Walk;
@@ -451,8 +452,7 @@ Outcome catchUp(Held &held, RecordFile &archive, const QString &archivePath)
         int count = 1;
         while (++next != written.end() && *next == *run + count)
             ++count;
-        readCards(archive, *run - 1, count,
-                  [&](int index, const char *record) { held.cards.Replace(index, record); });
+        readCards(archive, *run - 1, count, [&](int index, const char *record) { held.cards.Replace(index, record); });
         run = next;
     }
     readCards(archive, before, cards - before, [&](int, const char *record) { held.cards.Append(record); });
@@ -697,7 +697,8 @@ CardCache::Look CardCache::LookUp(const QString &archivePath, const CardLayout &
             const int count = int(look.builder->archive.size / layout.recordSize);
             const int heldCount = held->cards.Count();
             look.builder->cards.Reserve(count + count / 16 + 256,
-                                        heldCount > 0 ? held->cards.UsedBytes() / heldCount + 1 : layout.recordSize / 5);
+                                        heldCount > 0 ? held->cards.UsedBytes() / heldCount + 1
+                                                      : layout.recordSize / 5);
         }
         archive.close();
         return look;

@@ -17,7 +17,7 @@
 // through its index of that field, in order; the list's rule still decides
 // on each card it is handed. Every card the rule would take must hold it.
 struct OnlyWith {
-    int offset = -1; // none
+    int offset = -1;  // none
     QByteArray value; // the field's bytes, trimmed
 };
 
@@ -52,10 +52,9 @@ int ScanCards(const QString &archivePath, const CardLayout &layout, Visit visit,
         return ScanArchive(archivePath, layout.recordSize, raw, progress);
     // The cache made again from the blocks of this walk.
     const std::shared_ptr<CardCache::Builder> builder = look.builder;
-    const int count = ScanArchive(archivePath, layout.recordSize, raw, progress,
-                                  [&builder](int first, const QByteArray &records) {
-                                      CardCache::Build(*builder, first, records);
-                                  });
+    const int count =
+        ScanArchive(archivePath, layout.recordSize, raw, progress,
+                    [&builder](int first, const QByteArray &records) { CardCache::Build(*builder, first, records); });
     if (whole)
         CardCache::Keep(builder, count);
     return count;

@@ -168,7 +168,7 @@ void refuseWhatListingsPassOver(const QString &programFolder)
 #ifdef Q_OS_UNIX
     using Reason = UnreadableDataFile::Reason;
     std::function<void(const QByteArray &, const QString &)> walk = [&](const QByteArray &path,
-                                                                         const QString &relative) {
+                                                                        const QString &relative) {
         DIR *dir = ::opendir(path.constData());
         if (!dir) {
             if (errno == ENOENT || errno == ENOTDIR)
@@ -259,8 +259,8 @@ void swapIn(const QString &programFolder, const QString &staging, const QStringL
     }
     for (const SideGroup &group : sideGroups(programFolder)) {
         SideFileLock lock(group.lockPath);
-        const QStringList current = QFileInfo::exists(Joined(programFolder, group.file)) ? QStringList{group.file}
-                                                                                         : QStringList();
+        const QStringList current =
+            QFileInfo::exists(Joined(programFolder, group.file)) ? QStringList{group.file} : QStringList();
         swap(current, stagedTop.contains(group.file) ? QStringList{group.file} : QStringList());
     }
     QStringList rest, left;
@@ -436,11 +436,12 @@ public:
             });
             for (qsizetype i = 0; i < staged.size(); ++i) {
                 QCryptographicHash hash(QCryptographicHash::Sha256);
-                const FolderFiles::Outcome read = FolderFiles::ReadFile(staging, staged[i], [&](const char *data, qint64 n) {
-                    hash.addData(QByteArrayView(data, n));
-                    if (readBack)
-                        readBack(n);
-                });
+                const FolderFiles::Outcome read =
+                    FolderFiles::ReadFile(staging, staged[i], [&](const char *data, qint64 n) {
+                        hash.addData(QByteArrayView(data, n));
+                        if (readBack)
+                            readBack(n);
+                    });
                 if (read != FolderFiles::Outcome::Read || hash.result() != sums[i])
                     throw IoError(QStringLiteral("%1 does not read back as written").arg(Joined(staging, staged[i])));
             }
@@ -470,8 +471,7 @@ public:
 
     std::optional<InterruptedRestore> FinishInterruptedRestore() override
     {
-        const std::unique_ptr<ChangeJournal> journal =
-            ChangeJournal::TakeOver(Joined(m_folder, RestoreJournalName));
+        const std::unique_ptr<ChangeJournal> journal = ChangeJournal::TakeOver(Joined(m_folder, RestoreJournalName));
         if (!journal)
             return std::nullopt;
         InterruptedRestore restore;

@@ -15,13 +15,9 @@ public:
     {
     }
 
-    std::optional<QByteArray> Read(qint64 mostBytes) const override
-    {
-        return FileReads::ReadWhole(m_path, mostBytes);
-    }
+    std::optional<QByteArray> Read(qint64 mostBytes) const override { return FileReads::ReadWhole(m_path, mostBytes); }
 
-    void Change(qint64 mostBytes,
-                const std::function<QByteArray(const std::optional<QByteArray> &now)> &edit) override
+    void Change(qint64 mostBytes, const std::function<QByteArray(const std::optional<QByteArray> &now)> &edit) override
     {
         const QString lockPath = FolderCatalogue::DocumentLockOf(m_path);
         std::optional<SideFileLock> lock;

@@ -28,8 +28,7 @@ void FolderMeasures::ReadThrough(const QString &path)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return;
     QByteArray buffer(1 << 20, Qt::Uninitialized);
-    while (FileReads::Read(file, buffer.data(), buffer.size()) > 0) {
-    }
+    while (FileReads::Read(file, buffer.data(), buffer.size()) > 0) { }
 }
 
 QString FolderMeasures::HistoryFileOf(const QString &archivePath)

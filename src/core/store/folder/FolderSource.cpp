@@ -53,7 +53,10 @@ public:
     {
         FolderWholeArchive::WalkLoose(m_path, m_layout.recordSize, readUpTo, visit);
     }
-    int ReplaceWhole(const WholeReplacement &how) override { return FolderWholeArchive::Replace(m_path, m_layout, how); }
+    int ReplaceWhole(const WholeReplacement &how) override
+    {
+        return FolderWholeArchive::Replace(m_path, m_layout, how);
+    }
 
 private:
     QString m_path;

@@ -58,22 +58,30 @@ public:
     void write(const QByteArray &bytes)
     {
         if (!FileWrites::Write(m_file, bytes))
-            FileWrites::ThrowWriteFailure(QStringLiteral("cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+            FileWrites::ThrowWriteFailure(
+                QStringLiteral("cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
     }
     // Flushed and made to reach the disk: a power cut after the old file
     // gave way leaves this one whole.
     void finish()
     {
         if (!FileWrites::Flush(m_file))
-            FileWrites::ThrowWriteFailure(QStringLiteral("cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+            FileWrites::ThrowWriteFailure(
+                QStringLiteral("cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
 #ifdef Q_OS_UNIX
         if (::fsync(m_file.handle()) != 0)
             throw IoError(QStringLiteral("cannot write %1 to its disk").arg(m_file.fileName()));
 #endif
         m_file.close();
     }
-    QString path() const { return m_file.fileName(); }
-    void keep() { m_kept = true; }
+    QString path() const
+    {
+        return m_file.fileName();
+    }
+    void keep()
+    {
+        m_kept = true;
+    }
 
 private:
     QFile m_file;
@@ -128,7 +136,8 @@ QStringList keptTails(const QString &archivePath)
     const QFileInfo archive(archivePath);
     QStringList tails;
     for (const QString &name : archive.dir().entryList(QDir::Files)) {
-        if (FolderCatalogue::IsTailOf(name, archive.fileName()) && !name.endsWith(NewEnding) && !name.endsWith(OldEnding))
+        if (FolderCatalogue::IsTailOf(name, archive.fileName()) && !name.endsWith(NewEnding)
+            && !name.endsWith(OldEnding))
             tails << name;
     }
     return tails;
@@ -146,7 +155,8 @@ QStringList undoReplacement(ChangeJournal &journal, const QString &archivePath)
 {
     const QStringList kept = journal.undoMoves();
     const QFileInfo archive(archivePath);
-    for (const QString &name : archive.dir().entryList({archive.fileName() + QLatin1Char('*') + NewEnding}, QDir::Files))
+    for (const QString &name :
+         archive.dir().entryList({archive.fileName() + QLatin1Char('*') + NewEnding}, QDir::Files))
         QFile::remove(archive.dir().filePath(name));
     journal.close();
     return kept;
@@ -157,7 +167,8 @@ QStringList undoReplacement(ChangeJournal &journal, const QString &archivePath)
 void completeReplacement(ChangeJournal &journal, const QString &archivePath)
 {
     const QFileInfo archive(archivePath);
-    for (const QString &name : archive.dir().entryList({archive.fileName() + QLatin1Char('*') + OldEnding}, QDir::Files))
+    for (const QString &name :
+         archive.dir().entryList({archive.fileName() + QLatin1Char('*') + OldEnding}, QDir::Files))
         QFile::remove(archive.dir().filePath(name));
     journal.close();
 }

@@ -78,7 +78,7 @@ LastLine lastLine(QFile &file)
 
 void CardHistory::Append(const QString &archivePath, HistoryEntry &entry)
 {
-    QList<HistoryEntry> entries {entry};
+    QList<HistoryEntry> entries{entry};
     Append(archivePath, entries);
     entry = entries.first();
 }
@@ -218,8 +218,8 @@ bool leaveIntent(const QString &archivePath, const Intent &intent)
     QFile file(intentPath(archivePath));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    file.write(IntentMagic + QByteArray::number(intent.index) + ' ' + CardHistory::StampText(intent.archiveBefore) + '\n'
-               + intent.before);
+    file.write(IntentMagic + QByteArray::number(intent.index) + ' ' + CardHistory::StampText(intent.archiveBefore)
+               + '\n' + intent.before);
     file.close();
     return true;
 }
@@ -240,8 +240,8 @@ bool asRecorded(const FileStamp &archive, const FileStamp &recorded)
 
 // Under the archive's lock, before the card is written: was the archive
 // written since the history's last entry without an entry of its own?
-QList<HistoryEntry> writesWithoutEntry(const QString &archivePath, const CardLayout &layout, const FileStamp &archiveBefore,
-                                       const RecordFile::CardReader &read)
+QList<HistoryEntry> writesWithoutEntry(const QString &archivePath, const CardLayout &layout,
+                                       const FileStamp &archiveBefore, const RecordFile::CardReader &read)
 {
     const int recordSize = layout.recordSize;
     const QString historyPath = HistoryPath(archivePath);
@@ -277,8 +277,8 @@ QList<HistoryEntry> writesWithoutEntry(const QString &archivePath, const CardLay
         // wrote explains the archive's new stamp, as long as nothing else
         // changed its size.
         if (accounted(cut->archiveBefore)) {
-            const qint64 size = written && cut->before.isEmpty() ? qint64(cut->index + 1) * recordSize
-                                                                 : cut->archiveBefore.size;
+            const qint64 size =
+                written && cut->before.isEmpty() ? qint64(cut->index + 1) * recordSize : cut->archiveBefore.size;
             unaccounted = archiveBefore.size != size;
         }
     }
@@ -306,13 +306,13 @@ public:
     {
         auto save = m_save;
         archive.setIntent([save, archivePath, &layout](int index, const QByteArray &before,
-                                                          const FileStamp &archiveBefore,
-                                                          const RecordFile::CardReader &read) {
+                                                       const FileStamp &archiveBefore,
+                                                       const RecordFile::CardReader &read) {
             save->found = writesWithoutEntry(archivePath, layout, archiveBefore, read);
             save->noteLeft = leaveIntent(archivePath, {index, before, archiveBefore});
         });
-        archive.setJournal([save, archivePath, &layout](int index, const QByteArray &before,
-                                                           const QByteArray &after, const FileStamp &) {
+        archive.setJournal([save, archivePath, &layout](int index, const QByteArray &before, const QByteArray &after,
+                                                        const FileStamp &) {
             const FileStamp written = StampOf(archivePath);
             if (written.exists)
                 SetModified(archivePath, written.modified - 1000000000);
