@@ -230,19 +230,25 @@ void RecordFile::requireWritable() const
         throw IoError(QStringLiteral("%1 was opened for reading only").arg(m_file.fileName()));
 }
 
+void RecordFile::readExactly(qint64 from, char *into, qint64 bytes, const QString &shortRead)
+{
+    if (!m_file.seek(from))
+        fail(QStringLiteral("cannot seek in"));
+    for (qint64 got = 0; got < bytes;) {
+        const qint64 n = FileReads::Read(m_file, into + got, bytes - got);
+        if (n <= 0)
+            fail(shortRead);
+        got += n;
+    }
+}
+
 void RecordFile::readBlock(int first, int records, QByteArray &buffer)
 {
     const qint64 bytes = qint64(records) * m_recordSize;
     buffer.resize(bytes);
-    if (first < 0 || !m_file.seek(qint64(first) * m_recordSize))
+    if (first < 0)
         fail(QStringLiteral("cannot seek in"));
-    qint64 got = 0;
-    while (got < bytes) {
-        const qint64 n = FileReads::Read(m_file, buffer.data() + got, bytes - got);
-        if (n <= 0)
-            fail(QStringLiteral("short read of a record in"));
-        got += n;
-    }
+    readExactly(qint64(first) * m_recordSize, buffer.data(), bytes, QStringLiteral("short read of a record in"));
     m_position = first + records;
 }
 
@@ -253,15 +259,7 @@ QByteArray RecordFile::looseTail()
     if (bytes <= 0)
         return {};
     QByteArray tail(bytes, Qt::Uninitialized);
-    if (!m_file.seek(from))
-        fail(QStringLiteral("cannot seek in"));
-    qint64 got = 0;
-    while (got < bytes) {
-        const qint64 n = FileReads::Read(m_file, tail.data() + got, bytes - got);
-        if (n <= 0)
-            fail(QStringLiteral("short read of the loose tail of"));
-        got += n;
-    }
+    readExactly(from, tail.data(), bytes, QStringLiteral("short read of the loose tail of"));
     return tail;
 }
 

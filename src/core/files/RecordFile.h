@@ -118,6 +118,9 @@ private:
     void checkStored(int index);
     QByteArray storedCard(qint64 index);
     [[noreturn]] void fail(const QString &what) const;
+    // bytes read from offset from into into; fails with shortRead when the
+    // file ends first.
+    void readExactly(qint64 from, char *into, qint64 bytes, const QString &shortRead);
 
     RenamableFile m_file;
     int m_recordSize;
