@@ -7,6 +7,7 @@
 // as IoError and its kinds (ArchiveBusy, DiskFull).
 #include "core/files/IoError.h"
 #include "core/store/ArchiveScan.h"
+#include "core/store/CachedCards.h"
 #include "core/store/HistoryLines.h"
 #include "core/store/RecordLayout.h"
 
@@ -62,6 +63,12 @@ public:
     // index and bytes; returns the number of cards handed over.
     virtual int Scan(const RecordVisitor &visit, const ScanProgress &progress = {},
                      const BlockVisitor &eachBlock = {}) const = 0;
+
+    // What the workstation keeps of the cards for the lists, the searches,
+    // the counts and the recall (store/CardScan.h): the cards as they are
+    // now, or how to keep those the next walk (Scan) reads. Nothing where
+    // it keeps none. IoError when the archive cannot be looked at.
+    virtual KeptCards Kept() const { return {}; }
 
     // A new card appended with its history entry; returns its card number.
     virtual int Append(const QByteArray &card) = 0;

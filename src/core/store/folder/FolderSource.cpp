@@ -1,6 +1,7 @@
 #include "core/store/folder/FolderSource.h"
 
 #include "core/files/RecordFile.h"
+#include "core/store/folder/CardCache.h"
 #include "core/store/folder/FolderDeadlines.h"
 #include "core/store/folder/FolderAttachments.h"
 #include "core/store/folder/HistoryFile.h"
@@ -27,6 +28,8 @@ public:
     {
         return ScanArchive(m_path, m_layout.recordSize, visit, progress, eachBlock);
     }
+    // The workstation's cache of the archive (CardCache).
+    KeptCards Kept() const override { return CardCache::Kept(m_path, m_layout); }
     int Append(const QByteArray &card) override { return WriteCardWithHistory(m_path, m_layout, 0, card); }
     void Rewrite(int cardNumber, const QByteArray &card) override
     {
