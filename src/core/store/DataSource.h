@@ -84,6 +84,12 @@ public:
     // The entries of the archive's change history, oldest first, each with
     // whether it still chains with the one before.
     virtual void WalkHistory(const CardHistory::EntryVisitor &visit) const = 0;
+    // The hash the next entry of the change history chains after: that of
+    // its last line (CardHistory::ChainStart() when there is none).
+    virtual QString LastHistoryHash() const = 0;
+    // entry added to the change history on its own (no card written),
+    // chained after its last line; the entry's hash is set.
+    virtual void AppendHistory(HistoryEntry &entry) = 0;
 
     // Proves the archive can be reached (made when missing, where allowed).
     virtual void Reach() const = 0;

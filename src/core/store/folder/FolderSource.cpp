@@ -40,7 +40,9 @@ public:
     {
         return RewriteCardWithHistoryIfUnchanged(m_path, m_layout, cardNumber, stillAsLoaded, card, current);
     }
-    void WalkHistory(const CardHistory::EntryVisitor &visit) const override { CardHistory::Walk(m_path, visit); }
+    void WalkHistory(const CardHistory::EntryVisitor &visit) const override { HistoryFile::Walk(m_path, visit); }
+    QString LastHistoryHash() const override { return HistoryFile::LastHash(m_path); }
+    void AppendHistory(HistoryEntry &entry) override { HistoryFile::Append(m_path, entry); }
     void Reach() const override
     {
         RecordFile archive(m_path, m_layout.recordSize, RecordFile::Access::Read);
