@@ -1,7 +1,9 @@
 # The layout of the sources, checked on every test run:
 # - includes only go down: text <- files <- store <- store/folder, and none
 #   of these includes the rest of the core or the windows; the fleet never
-#   includes the register; the core never includes the windows;
+#   includes the register; the core never includes the windows; the rest of
+#   the core includes nothing of store/folder/ (varcanto_core.h alone its
+#   measures for the benchmarks);
 # - the windows include neither files/ nor store/folder/, and their kit no
 #   other folder of the windows; bench/ and tools/ include only the public
 #   headers varcanto_core.h and varcanto_gui.h;
@@ -47,6 +49,26 @@ check_unit(core/store "${rule_store}")
 check_unit(core/store/folder "${rule_folder}")
 check_unit(core/fleet "${rule_fleet}")
 check_unit(core "${rule_core}")
+
+# Everything of the core outside store/folder/ stands on the data source's
+# interface (store/), never on the program folder's implementation of it;
+# only the public header varcanto_core.h exposes to the benchmarks what they
+# measure of the folder (FolderMeasures.h).
+file(GLOB_RECURSE core_sources "${SOURCE_DIR}/src/core/*.h" "${SOURCE_DIR}/src/core/*.cpp")
+foreach(source IN LISTS core_sources)
+  file(RELATIVE_PATH rel "${SOURCE_DIR}/src" "${source}")
+  if(rel MATCHES "^core/store/folder/")
+    continue()
+  endif()
+  file(STRINGS "${source}" includes REGEX "^#include \"core/store/folder/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" path "${line}")
+    if(rel STREQUAL "core/varcanto_core.h" AND path STREQUAL "core/store/folder/FolderMeasures.h")
+      continue()
+    endif()
+    set(failures "${failures}\n  ${rel} includes ${path}, an implementation of the data source")
+  endforeach()
+endforeach()
 
 # The windows hold archives the data layer hands out: no file of the windows
 # includes the files or an implementation of the data source; the kit, which

@@ -2,6 +2,7 @@
 
 #include "core/fleet/VehicleRecord.h"
 #include "core/register/VisitRecord.h"
+#include "core/files/FolderCatalogue.h"
 #include "core/files/IoError.h"
 #include "core/store/DataSource.h"
 
@@ -27,12 +28,16 @@ const CardLayout &layoutOfSize(int recordSize)
     layout.recordSize = recordSize;
     return layout;
 }
-// The entries of the history of the archive archivePath, from the data
-// source; reading them needs no knowledge of the kind of card.
-void walkHistory(const QString &archivePath, const CardHistory::EntryVisitor &visit)
+// The archive archivePath from the data source, for its history alone:
+// reading and chaining entries needs no knowledge of the kind of card.
+std::unique_ptr<CardStore> historyOf(const QString &archivePath)
 {
     static const CardLayout anyKind;
-    CurrentDataSource().Archive(archivePath, anyKind)->WalkHistory(visit);
+    return CurrentDataSource().Archive(archivePath, anyKind);
+}
+void walkHistory(const QString &archivePath, const CardHistory::EntryVisitor &visit)
+{
+    historyOf(archivePath)->WalkHistory(visit);
 }
 } // namespace
 
@@ -77,6 +82,26 @@ QString CardHistory::AlteredText(int firstAltered)
         .arg(firstAltered);
 }
 
+void CardHistory::Walk(const QString &archivePath, const EntryVisitor &visit)
+{
+    walkHistory(archivePath, visit);
+}
+
+QString CardHistory::LastHash(const QString &archivePath)
+{
+    return historyOf(archivePath)->LastHistoryHash();
+}
+
+void CardHistory::Append(const QString &archivePath, HistoryEntry &entry)
+{
+    historyOf(archivePath)->AppendHistory(entry);
+}
+
+QString HistoryPath(const QString &archivePath)
+{
+    return FolderCatalogue::HistoryPathOf(archivePath);
+}
+
 int FirstAlteredHistoryEntry(const QString &archivePath)
 {
     int first = 0;
@@ -91,13 +116,18 @@ int WriteCardWithHistory(const QString &archivePath, int recordSize, int cardNum
 {
     if (record.size() != recordSize)
         throw IoError(QStringLiteral("record of %1 bytes for %2").arg(record.size()).arg(archivePath));
-    return WriteCardWithHistory(archivePath, layoutOfSize(recordSize), cardNumber, record);
+    const std::unique_ptr<CardStore> archive = CurrentDataSource().Archive(archivePath, layoutOfSize(recordSize));
+    if (cardNumber == 0)
+        return archive->Append(record);
+    archive->Rewrite(cardNumber, record);
+    return cardNumber;
 }
 
 bool RewriteCardWithHistoryIfUnchanged(const QString &archivePath, int cardNumber,
                                        const std::function<bool(const QByteArray &)> &stillAsLoaded,
                                        const QByteArray &record, QByteArray *current)
 {
-    return RewriteCardWithHistoryIfUnchanged(archivePath, layoutOfSize(int(record.size())), cardNumber, stillAsLoaded,
-                                             record, current);
+    return CurrentDataSource()
+        .Archive(archivePath, layoutOfSize(int(record.size())))
+        ->RewriteIfUnchanged(cardNumber, stillAsLoaded, record, current);
 }

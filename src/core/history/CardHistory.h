@@ -2,9 +2,9 @@
 // What is shown of the change history of an archive: the entries of a card,
 // the lines of the history window, the check that the chain of entries
 // holds. The entries themselves are written with each card by the data
-// layer (HistoryLines.h, HistoryFile.h).
+// source (CardStore, HistoryLines.h).
 #include "core/lists/ListRules.h"
-#include "core/store/folder/HistoryFile.h"
+#include "core/store/HistoryLines.h"
 
 #include <QList>
 #include <QString>
@@ -27,7 +27,24 @@ QList<ListLine> Lines(const QList<HistoryEntry> &entries, int cardNumber);
 // changed cannot be told: an entry rewritten with its hash computed again
 // chains with the one before, and the next one no longer does).
 QString AlteredText(int firstAltered);
+
+// The entries of the history of the archive at archivePath in order: visit
+// gets each entry (line is its 1-based number) and whether it still chains
+// with the one before. A missing history has no entries; IoError when it
+// cannot be read.
+void Walk(const QString &archivePath, const EntryVisitor &visit);
+// The hash the next entry of the history chains after (ChainStart() when
+// there is none).
+QString LastHash(const QString &archivePath);
+// entry added to the history on its own, no card written, chained after its
+// last entry; the entry's hash is set. IoError (or DiskFull) when it cannot
+// be written.
+void Append(const QString &archivePath, HistoryEntry &entry);
 } // namespace CardHistory
+
+// Where the program folder keeps the history of the archive at archivePath
+// (for tools and checks that look at the folder itself).
+QString HistoryPath(const QString &archivePath);
 
 // 0 while every entry of the archive's history chains, else the 1-based
 // number of the first entry that does not.

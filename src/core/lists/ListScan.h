@@ -2,7 +2,7 @@
 // A list built from the scan of an archive: one line per card the list's
 // rule takes, sorted once with the lists' order.
 #include "core/lists/ListRules.h"
-#include "core/store/folder/CardScan.h"
+#include "core/store/CardScan.h"
 
 // The lines of a list over the archive (created when missing): lineOf(card)
 // gives a card's line, or a null text to leave it out of the list; the lines

@@ -2,7 +2,7 @@
 
 #include "core/register/YearArchive.h"
 #include "core/store/DataSource.h"
-#include "core/store/folder/CardScan.h"
+#include "core/store/CardScan.h"
 #include "core/register/PlateRules.h"
 #include "core/text/TextRules.h"
 

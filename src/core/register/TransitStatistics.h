@@ -2,7 +2,7 @@
 // The monthly transit statistics of the gate register: how many cards of a
 // year's archive entered in each month, and how many copies of the chart a
 // copies answer asks for.
-#include "core/store/folder/CardScan.h"
+#include "core/store/CardScan.h"
 
 #include <QString>
 #include <array>

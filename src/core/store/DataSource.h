@@ -7,6 +7,7 @@
 // as IoError and its kinds (ArchiveBusy, DiskFull).
 #include "core/files/IoError.h"
 #include "core/store/ArchiveScan.h"
+#include "core/store/CachedCards.h"
 #include "core/store/HistoryLines.h"
 #include "core/store/RecordLayout.h"
 
@@ -63,6 +64,12 @@ public:
     virtual int Scan(const RecordVisitor &visit, const ScanProgress &progress = {},
                      const BlockVisitor &eachBlock = {}) const = 0;
 
+    // What the workstation keeps of the cards for the lists, the searches,
+    // the counts and the recall (store/CardScan.h): the cards as they are
+    // now, or how to keep those the next walk (Scan) reads. Nothing where
+    // it keeps none. IoError when the archive cannot be looked at.
+    virtual KeptCards Kept() const { return {}; }
+
     // A new card appended with its history entry; returns its card number.
     virtual int Append(const QByteArray &card) = 0;
     // Card cardNumber replaced, with its history entry.
@@ -77,6 +84,12 @@ public:
     // The entries of the archive's change history, oldest first, each with
     // whether it still chains with the one before.
     virtual void WalkHistory(const CardHistory::EntryVisitor &visit) const = 0;
+    // The hash the next entry of the change history chains after: that of
+    // its last line (CardHistory::ChainStart() when there is none).
+    virtual QString LastHistoryHash() const = 0;
+    // entry added to the change history on its own (no card written),
+    // chained after its last line; the entry's hash is set.
+    virtual void AppendHistory(HistoryEntry &entry) = 0;
 
     // Proves the archive can be reached (made when missing, where allowed).
     virtual void Reach() const = 0;

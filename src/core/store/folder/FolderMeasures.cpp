@@ -2,13 +2,14 @@
 
 #include "core/files/FileReads.h"
 #include "core/store/folder/CardCache.h"
-#include "core/store/folder/HistoryFile.h"
+#include "core/files/FolderCatalogue.h"
 
 #include <QFile>
 
 qint64 FolderMeasures::BytesReadOf(const QString &archivePath)
 {
-    return FileReads::CountsFor(archivePath).bytes + FileReads::CountsFor(HistoryPath(archivePath)).bytes;
+    return FileReads::CountsFor(archivePath).bytes
+        + FileReads::CountsFor(FolderCatalogue::HistoryPathOf(archivePath)).bytes;
 }
 
 void FolderMeasures::ResetReads()
@@ -33,7 +34,7 @@ void FolderMeasures::ReadThrough(const QString &path)
 
 QString FolderMeasures::HistoryFileOf(const QString &archivePath)
 {
-    return HistoryPath(archivePath);
+    return FolderCatalogue::HistoryPathOf(archivePath);
 }
 
 void FolderMeasures::SetCacheEnabled(bool enabled)

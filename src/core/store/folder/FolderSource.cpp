@@ -1,6 +1,7 @@
 #include "core/store/folder/FolderSource.h"
 
 #include "core/files/RecordFile.h"
+#include "core/store/folder/CardCache.h"
 #include "core/store/folder/FolderDeadlines.h"
 #include "core/store/folder/FolderAttachments.h"
 #include "core/store/folder/HistoryFile.h"
@@ -27,6 +28,8 @@ public:
     {
         return ScanArchive(m_path, m_layout.recordSize, visit, progress, eachBlock);
     }
+    // The workstation's cache of the archive (CardCache).
+    KeptCards Kept() const override { return CardCache::Kept(m_path, m_layout); }
     int Append(const QByteArray &card) override { return WriteCardWithHistory(m_path, m_layout, 0, card); }
     void Rewrite(int cardNumber, const QByteArray &card) override
     {
@@ -37,7 +40,9 @@ public:
     {
         return RewriteCardWithHistoryIfUnchanged(m_path, m_layout, cardNumber, stillAsLoaded, card, current);
     }
-    void WalkHistory(const CardHistory::EntryVisitor &visit) const override { CardHistory::Walk(m_path, visit); }
+    void WalkHistory(const CardHistory::EntryVisitor &visit) const override { HistoryFile::Walk(m_path, visit); }
+    QString LastHistoryHash() const override { return HistoryFile::LastHash(m_path); }
+    void AppendHistory(HistoryEntry &entry) override { HistoryFile::Append(m_path, entry); }
     void Reach() const override
     {
         RecordFile archive(m_path, m_layout.recordSize, RecordFile::Access::Read);

@@ -116,11 +116,11 @@ void writeReplacedHistory(const QString &archivePath, int cards, const WholeRepl
 {
     QString previous = CardHistory::ChainStart();
     if (how.opening) {
-        HistoryEntry first = how.opening(cards, CardHistory::LastHash(archivePath));
+        HistoryEntry first = how.opening(cards, HistoryFile::LastHash(archivePath));
         out.write(CardHistory::ChainedLine(first, previous));
         previous = first.hash;
     }
-    CardHistory::Walk(archivePath, [&](int, const HistoryEntry &entry, bool) {
+    HistoryFile::Walk(archivePath, [&](int, const HistoryEntry &entry, bool) {
         HistoryEntry changed = entry;
         if (how.entry && !how.entry(changed))
             return;
@@ -221,12 +221,12 @@ int replaceLocked(RecordFile &archive, const QString &archivePath, const WholeRe
         newTails.back()->finish();
     }
 
-    NewFile newHistory(HistoryPath(archivePath) + NewEnding);
+    NewFile newHistory(FolderCatalogue::HistoryPathOf(archivePath) + NewEnding);
     writeReplacedHistory(archivePath, cards, how, newHistory);
 
     // All complete: the history and the tails go in place first, the
     // old ones kept aside until the archive has followed them.
-    const QString history = QFileInfo(HistoryPath(archivePath)).fileName();
+    const QString history = QFileInfo(FolderCatalogue::HistoryPathOf(archivePath)).fileName();
     const auto putInPlace = [&](const QString &name, NewFile &made) {
         if (QFileInfo::exists(archiveInfo.dir().filePath(name))) {
             QFile::remove(archiveInfo.dir().filePath(name + OldEnding));
@@ -248,7 +248,7 @@ int replaceLocked(RecordFile &archive, const QString &archivePath, const WholeRe
 
 std::optional<HistoryEntry> FolderWholeArchive::FirstHistoryEntry(const QString &archivePath)
 {
-    QFile file(HistoryPath(archivePath));
+    QFile file(FolderCatalogue::HistoryPathOf(archivePath));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray line = file.readLine(1 << 16);
@@ -288,7 +288,8 @@ int FolderWholeArchive::Replace(const QString &archivePath, const CardLayout &la
     if (!QFileInfo::exists(archivePath))
         throw IoError(QStringLiteral("no archive %1").arg(archivePath));
     QString reason;
-    if (!FileWrites::MayReplace(archivePath, &reason) || !FileWrites::MayReplace(HistoryPath(archivePath), &reason))
+    if (!FileWrites::MayReplace(archivePath, &reason)
+        || !FileWrites::MayReplace(FolderCatalogue::HistoryPathOf(archivePath), &reason))
         throw IoError(reason);
 
     RecordFile archive(archivePath, layout.recordSize);

@@ -76,16 +76,16 @@ LastLine lastLine(QFile &file)
 
 } // namespace
 
-void CardHistory::Append(const QString &archivePath, HistoryEntry &entry)
+void HistoryFile::Append(const QString &archivePath, HistoryEntry &entry)
 {
     QList<HistoryEntry> entries{entry};
     Append(archivePath, entries);
     entry = entries.first();
 }
 
-void CardHistory::Append(const QString &archivePath, QList<HistoryEntry> &entries)
+void HistoryFile::Append(const QString &archivePath, QList<HistoryEntry> &entries)
 {
-    RenamableFile file(HistoryPath(archivePath));
+    RenamableFile file(FolderCatalogue::HistoryPathOf(archivePath));
     if (!FileReads::OpenOrdinary(file, QIODevice::ReadWrite))
         throw IoError(QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString()));
     const qint64 sizeBefore = file.size();
@@ -94,9 +94,9 @@ void CardHistory::Append(const QString &archivePath, QList<HistoryEntry> &entrie
     // it is; the new entry starts a line of its own and the cut line no
     // longer chains, so it shows as altered.
     QByteArray line = previous.endsWithLineFeed ? QByteArray() : QByteArray("\n");
-    QString hash = previous.text.isEmpty() ? ChainStart() : hashOf(previous.text);
+    QString hash = previous.text.isEmpty() ? CardHistory::ChainStart() : hashOf(previous.text);
     for (HistoryEntry &entry : entries) {
-        line += ChainedLine(entry, hash);
+        line += CardHistory::ChainedLine(entry, hash);
         hash = entry.hash;
     }
     if (!file.seek(sizeBefore) || !FileWrites::Write(file, line) || !FileWrites::Flush(file)) {
@@ -112,31 +112,31 @@ void CardHistory::Append(const QString &archivePath, QList<HistoryEntry> &entrie
     file.close();
 }
 
-QString CardHistory::LastHash(const QString &archivePath)
+QString HistoryFile::LastHash(const QString &archivePath)
 {
-    RenamableFile file(HistoryPath(archivePath));
+    RenamableFile file(FolderCatalogue::HistoryPathOf(archivePath));
     if (!file.exists())
-        return ChainStart();
+        return CardHistory::ChainStart();
     if (!FileReads::OpenOrdinary(file, QIODevice::ReadOnly))
         throw IoError(QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString()));
     const LastLine last = lastLine(file);
-    return last.text.isEmpty() ? ChainStart() : hashOf(last.text);
+    return last.text.isEmpty() ? CardHistory::ChainStart() : hashOf(last.text);
 }
 
-void CardHistory::Walk(const QString &archivePath, const EntryVisitor &visit)
+void HistoryFile::Walk(const QString &archivePath, const CardHistory::EntryVisitor &visit)
 {
-    RenamableFile file(HistoryPath(archivePath));
+    RenamableFile file(FolderCatalogue::HistoryPathOf(archivePath));
     if (!file.exists())
         return;
     if (!FileReads::OpenOrdinary(file, QIODevice::ReadOnly))
         throw IoError(QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString()));
-    QString previousHash = ChainStart();
+    QString previousHash = CardHistory::ChainStart();
     int number = 0;
     QByteArray pending;
     const auto handle = [&](QByteArrayView line) {
         HistoryEntry entry;
-        const bool parsed = ParseLine(line.toByteArray(), entry);
-        const bool chains = parsed && entry.hash == ChainHash(previousHash, textOf(line).toByteArray());
+        const bool parsed = CardHistory::ParseLine(line.toByteArray(), entry);
+        const bool chains = parsed && entry.hash == CardHistory::ChainHash(previousHash, textOf(line).toByteArray());
         previousHash = hashOf(line);
         visit(++number, entry, chains);
     };
@@ -159,11 +159,6 @@ void CardHistory::Walk(const QString &archivePath, const EntryVisitor &visit)
     }
     if (!pending.isEmpty())
         handle(pending);
-}
-
-QString HistoryPath(const QString &archivePath)
-{
-    return FolderCatalogue::HistoryPathOf(archivePath);
 }
 
 namespace {
@@ -244,7 +239,7 @@ QList<HistoryEntry> writesWithoutEntry(const QString &archivePath, const CardLay
                                        const FileStamp &archiveBefore, const RecordFile::CardReader &read)
 {
     const int recordSize = layout.recordSize;
-    const QString historyPath = HistoryPath(archivePath);
+    const QString historyPath = FolderCatalogue::HistoryPathOf(archivePath);
     const FileStamp history = StampOf(historyPath);
     std::optional<FileStamp> recorded;
     const bool hasEntries = history.exists && history.size > 0;
@@ -321,7 +316,7 @@ public:
                 index + 1, QString::fromLatin1(before.isEmpty() ? CardHistory::NewCard : CardHistory::ChangedCard),
                 CardHistory::Changes(layout, before, after)));
             entries.last().archiveAfter = StampOf(archivePath);
-            CardHistory::Append(archivePath, entries);
+            HistoryFile::Append(archivePath, entries);
             QFile::remove(intentPath(archivePath));
             save->noteLeft = false;
         });

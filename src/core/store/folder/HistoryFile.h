@@ -4,7 +4,7 @@
 // locked step as the card itself.
 #include "core/store/HistoryLines.h"
 
-namespace CardHistory {
+namespace HistoryFile {
 // Appends entry to the history of archivePath, chained to its last entry;
 // the entry's hash is set. Must run under the archive's lock. IoError (or
 // DiskFull) when it cannot be written; a line written in part is taken back.
@@ -12,20 +12,17 @@ void Append(const QString &archivePath, HistoryEntry &entry);
 // The entries appended in order, chained, in one write.
 void Append(const QString &archivePath, QList<HistoryEntry> &entries);
 
-// The hash of the last entry of the history of archivePath (ChainStart()
-// when there is none).
+// The hash of the last entry of the history of archivePath
+// (CardHistory::ChainStart() when there is none).
 QString LastHash(const QString &archivePath);
 
 // Walks the entries of the history of archivePath in file order: visit gets
 // each entry (line is its 1-based number) and whether it still chains with
 // the one before. A missing history has no entries; IoError when it cannot
 // be read.
-void Walk(const QString &archivePath, const EntryVisitor &visit);
+void Walk(const QString &archivePath, const CardHistory::EntryVisitor &visit);
+} // namespace HistoryFile
 
-} // namespace CardHistory
-
-// The history file of an archive.
-QString HistoryPath(const QString &archivePath);
 // Writes a card and its history entry in one step under the archive's lock:
 // appended when cardNumber is 0, else card cardNumber rewritten. The entry
 // names the fields by the labels of layout. When the entry cannot be
