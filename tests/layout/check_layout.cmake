@@ -124,29 +124,23 @@ foreach(name ".vis\"" "Flotta_Automezzi.pro" "Scadenze_Automezzi.dat" "Targhe_Se
   endif()
 endforeach()
 
-# Core files that reach the data only through the data source: no file,
-# folder, lock or record file of their own.
-set(file_work "QFile|QSaveFile|QDir|QLockFile|RecordFile|FileLock|UnderNamedLock|core/store/folder/")
-foreach(rel "core/register/YearAnonymisation.h" "core/register/YearAnonymisation.cpp" "core/register/YearArchive.h"
-        "core/register/YearArchive.cpp")
-  file(STRINGS "${SOURCE_DIR}/src/${rel}" lines REGEX "${file_work}")
+# The core reaches the data only through the data source: outside files/
+# and the data source's implementations (store/folder/, store/server/) no
+# file of it opens a file, a folder, a lock or a record file of its own.
+set(file_work "QFile|QSaveFile|QDir|QLockFile|RecordFile|FileLock|UnderNamedLock|ChangeJournal")
+file(GLOB_RECURSE core_all "${SOURCE_DIR}/src/core/*.h" "${SOURCE_DIR}/src/core/*.cpp")
+foreach(source IN LISTS core_all)
+  file(RELATIVE_PATH rel "${SOURCE_DIR}/src" "${source}")
+  if(rel MATCHES "^core/(files|store/folder|store/server)/")
+    continue()
+  endif()
+  file(STRINGS "${source}" lines REGEX "${file_work}")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "//.*$" "" code "${line}")
     if(code MATCHES "${file_work}")
-      set(failures "${failures}\n  ${rel} does file work: ${code}")
+      set(failures "${failures}\n  ${rel} does file work of its own: ${code}")
     endif()
   endforeach()
-endforeach()
-
-# Backup and restore open no file: the program folder's data through the
-# data source, the user's folders through files/.
-file(GLOB backup_sources "${SOURCE_DIR}/src/core/backup/*.h" "${SOURCE_DIR}/src/core/backup/*.cpp")
-foreach(source IN LISTS backup_sources)
-  file(STRINGS "${source}" uses REGEX "^[^/]*(QFile|QSaveFile|QDir|QLockFile|RecordFile|FileLock|UnderNamedLock|ChangeJournal)")
-  if(uses)
-    file(RELATIVE_PATH rel "${SOURCE_DIR}/src" "${source}")
-    set(failures "${failures}\n  ${rel} does its own file work")
-  endif()
 endforeach()
 
 if(failures)
