@@ -3,6 +3,7 @@
 #include "core/text/AnsiField.h"
 #include "core/text/Cp1252.h"
 #include "core/files/IoError.h"
+#include "core/store/DataSource.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,11 +19,12 @@ qsizetype longestText(const CardGridModel::Field &field)
 }
 } // namespace
 
-CardGridModel::CardGridModel(const QList<Column> &columns, const QList<Field> &fields, int recordSize, QObject *parent)
+CardGridModel::CardGridModel(const QList<Column> &columns, const QList<Field> &fields, const CardLayout &layout,
+                             QObject *parent)
     : QAbstractTableModel(parent)
     , m_columns(columns)
     , m_fields(fields)
-    , m_recordSize(recordSize)
+    , m_layout(layout)
 {
     for (const Field &f : m_fields)
         Q_ASSERT_X(longestText(f) <= 255, "CardGridModel", "a field column holds at most 255 characters");
@@ -62,7 +64,7 @@ void CardGridModel::Fill(const QString &archivePath, const ScanProgress &progres
         return true;
     };
     try {
-        ScanArchive(archivePath, m_recordSize, visit, progress);
+        CurrentDataSource().Archive(archivePath, m_layout)->Scan(visit, progress);
     } catch (...) {
         m_bytes.resize(used);
         m_blank = m_rowStart.isEmpty();

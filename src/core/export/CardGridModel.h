@@ -10,6 +10,7 @@
 // It is also the data rows of the spreadsheet file: columns 1 onwards, as the
 // grid shows them at that moment.
 #include "core/store/ArchiveScan.h"
+#include "core/store/RecordLayout.h"
 #include "core/export/SpreadsheetExport.h"
 
 #include <QAbstractTableModel>
@@ -50,7 +51,8 @@ public:
 
     // columns: the headings of column 0 (the card number) and of each field
     // column; fields: where each field column's text lies in a record.
-    CardGridModel(const QList<Column> &columns, const QList<Field> &fields, int recordSize, QObject *parent = nullptr);
+    CardGridModel(const QList<Column> &columns, const QList<Field> &fields, const CardLayout &layout,
+                  QObject *parent = nullptr);
 
     // Empty rows shown while the grid holds no card.
     static constexpr int BlankRows = 10;
@@ -85,7 +87,7 @@ private:
 
     QList<Column> m_columns;
     QList<Field> m_fields;
-    int m_recordSize;
+    const CardLayout &m_layout;
     // Per card, one after the other in one buffer: for each field column one
     // length byte then its bytes; m_rowStart gives where each card begins.
     QByteArray m_bytes;

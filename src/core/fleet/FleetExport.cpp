@@ -134,7 +134,7 @@ QList<QStringList> FleetExportRows(const QString &archivePath)
 }
 
 FleetGridModel::FleetGridModel(QObject *parent)
-    : CardGridModel(gridColumns(), gridFields(), VehicleRecord::Size, parent)
+    : CardGridModel(gridColumns(), gridFields(), VehicleRecord::Layout(), parent)
 {
 }
 

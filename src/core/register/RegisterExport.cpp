@@ -1,7 +1,7 @@
 #include "core/register/RegisterExport.h"
 
 #include "core/register/VisitRecord.h"
-#include "core/store/ArchiveScan.h"
+#include "core/store/DataSource.h"
 
 QList<SpreadsheetColumn> RegisterExportColumns()
 {
@@ -26,7 +26,7 @@ QList<SpreadsheetColumn> RegisterExportColumns()
 QList<QStringList> RegisterExportRows(const QString &archivePath)
 {
     QList<QStringList> rows;
-    ScanArchive(archivePath, VisitRecord::Size, [&rows](int, const char *record) {
+    CurrentDataSource().Archive(archivePath, VisitRecord::Layout())->Scan([&rows](int, const char *record) {
         QStringList row;
         row.reserve(int(VisitFields.size()));
         for (const auto &field : VisitFields)
@@ -64,7 +64,7 @@ std::unique_ptr<CardGridModel> MakeRegisterGrid(QObject *parent)
     QList<CardGridModel::Field> fields;
     for (const auto &field : VisitFields)
         fields << CardGridModel::Field{field.offset, field.capacity};
-    return std::make_unique<CardGridModel>(columns, fields, VisitRecord::Size, parent);
+    return std::make_unique<CardGridModel>(columns, fields, VisitRecord::Layout(), parent);
 }
 
 QList<int> RegisterGridWidths()
