@@ -85,6 +85,7 @@ CardList::CardList(QListView *list, QLineEdit *findBox, QPushButton *findButton,
                    ListPrint print)
     : QObject(list)
     , m_list(list)
+    , m_viewport(list->viewport())
     , m_findBox(findBox)
     , m_print(std::move(print))
     , m_model(new CardListModel(list))
@@ -109,14 +110,14 @@ CardList::CardList(QListView *list, QLineEdit *findBox, QPushButton *findButton,
         if (onOpen)
             onOpen(SelectedCard());
     });
-    m_list->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 // The list's double-click holds for the whole list: on no line, it opens the
 // selected line, or, with none selected, just closes the window.
 bool CardList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_viewport
         && !m_list->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()).isValid() && onOpen) {
         onOpen(SelectedCard());
         return true;

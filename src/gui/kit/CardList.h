@@ -83,6 +83,9 @@ protected:
 
 private:
     QListView *m_list;
+    // The list's viewport, watched for double-clicks: compared by address
+    // only, since its events still come while the list is taken down.
+    QWidget *m_viewport;
     QLineEdit *m_findBox;
     ListPrint m_print;
     CardListModel *m_model;
