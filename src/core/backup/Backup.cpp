@@ -30,11 +30,6 @@ std::unique_ptr<SiteData> siteOf(const QString &programFolder)
     return CurrentDataSource().Data(programFolder);
 }
 
-QString stampOf(const QDateTime &when)
-{
-    return when.toString(QStringLiteral("yyyy-MM-dd_HHmm"));
-}
-
 // Counts the bytes of a long task and tells the progress callback.
 class Meter
 {
@@ -259,15 +254,9 @@ private:
 // hands it over under its lock, into the copy.
 void copyProgramFolder(const SiteData &site, const QStringList &files, Writer &writer)
 {
-    try {
-        site.Read(files, [&](const QString &name, qint64 modified, const DataBytes &bytes) {
-            writer.copy(name, modified, bytes);
-        });
-    } catch (const UnreadableDataFile &e) {
-        throw UncopiableFile(e.reason() == UnreadableDataFile::Reason::BadName ? UncopiableFile::Fault::BadName
-                                                                               : UncopiableFile::Fault::Unreadable,
-                             e.file());
-    }
+    site.Read(files, [&](const QString &name, qint64 modified, const DataBytes &bytes) {
+        writer.copy(name, modified, bytes);
+    });
 }
 
 void writeManifest(const QString &folder, QList<ManifestEntry> entries, Meter &meter)
@@ -295,13 +284,6 @@ BackupContents verifyWith(const QString &folder, Meter &meter)
 
 DamagedBackup::DamagedBackup(Fault fault, const QString &file)
     : IoError(QStringLiteral("damaged backup (%1): %2").arg(int(fault)).arg(file))
-    , m_fault(fault)
-    , m_file(file)
-{
-}
-
-UncopiableFile::UncopiableFile(Fault fault, const QString &file)
-    : IoError(QStringLiteral("cannot copy (%1): %2").arg(int(fault)).arg(file))
     , m_fault(fault)
     , m_file(file)
 {
@@ -393,7 +375,7 @@ QString CreateBackup(const QString &programFolder, const QString &destinationFol
     const QDateTime now = CurrentDateTime();
     // Copied, then read back: twice the bytes.
     Meter meter(progress, 2 * site->Bytes(files));
-    const QString base = latin(Backup::CopyPrefix) + stampOf(now);
+    const QString base = latin(Backup::CopyPrefix) + FolderStamp(now);
     FolderFiles::RemoveAbandonedWork(destinationFolder, latin(Backup::CopyPrefix));
     const FolderFiles::WorkFolder workFolder(destinationFolder, base);
     const QString workName = FolderFiles::WorkName(workFolder.name());
@@ -449,7 +431,8 @@ QString RestoreBackup(const QString &backupFolder, const QString &programFolder,
     // Copied into the program folder (checked on the way), then read back.
     Meter meter(progress, 2 * FolderFiles::SizeOf(backupFolder, files));
     const QDateTime now = CurrentDateTime();
-    const QString replacedName = announcedAside.isEmpty() ? latin(Backup::AsidePrefix) + stampOf(now) : announcedAside;
+    const QString replacedName =
+        announcedAside.isEmpty() ? latin(Backup::AsidePrefix) + FolderStamp(now) : announcedAside;
     // The copy's files are handed over checked on the way; a damaged copy
     // fails the restore before anything changed.
     const IncomingData copied = [&](const DataFileVisitor &put) {
@@ -532,7 +515,7 @@ QString BackupDoneText(const BackupContents &contents)
 QString RestoreAsideName(const QString &programFolder, const QDateTime &when)
 {
     // The name the restore takes: the first free one, as it makes it.
-    return siteOf(programFolder)->FreeReplacedName(latin(Backup::AsidePrefix) + stampOf(when));
+    return siteOf(programFolder)->FreeReplacedName(latin(Backup::AsidePrefix) + FolderStamp(when));
 }
 
 QString DataFileWords(const QString &name)

@@ -112,24 +112,8 @@ private:
 // What the user reads when a copy is refused: the fault and the first bad file.
 QString DamagedBackupText(const DamagedBackup &damaged);
 
-// A file of the program folder that a backup cannot copy, so that the
-// backup fails (and leaves no copy) rather than leave it out: one that
-// cannot be read, or one whose name is no valid text (bytes that are not
-// UTF-8, written there by another system), which no manifest can name.
-class UncopiableFile : public IoError
-{
-public:
-    enum class Fault { Unreadable, BadName };
-    UncopiableFile(Fault fault, const QString &file);
-    Fault fault() const { return m_fault; }
-    // The file, relative to the program folder (an invalid byte of its
-    // name shown as U+FFFD).
-    QString file() const { return m_file; }
-
-private:
-    Fault m_fault;
-    QString m_file;
-};
+// A file of the program folder that a backup cannot copy: UncopiableFile
+// (store/SiteData.h).
 // What the user reads when a backup fails on a file of the program folder.
 QString UncopiableFileText(const UncopiableFile &uncopiable);
 // What the user reads when the destination of a backup is full.

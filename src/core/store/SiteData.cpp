@@ -45,9 +45,14 @@ QString DocumentsFolderName()
     return latin(FolderCatalogue::AttachmentsFolder);
 }
 
-UnreadableDataFile::UnreadableDataFile(Reason reason, const QString &file)
-    : IoError(QStringLiteral("cannot read (%1): %2").arg(int(reason)).arg(file))
-    , m_reason(reason)
+QString FolderStamp(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("yyyy-MM-dd_HHmm"));
+}
+
+UncopiableFile::UncopiableFile(Fault fault, const QString &file)
+    : IoError(QStringLiteral("cannot copy (%1): %2").arg(int(fault)).arg(file))
+    , m_fault(fault)
     , m_file(file)
 {
 }

@@ -20,6 +20,9 @@
 // The restore puts the data it replaces into a folder of the site whose
 // name starts so.
 inline constexpr const char *ReplacedDataPrefix = "Varcanto_prima_del_ripristino_";
+// The moment a folder of copies is named after, after its prefix
+// ("yyyy-MM-dd_HHmm").
+QString FolderStamp(const QDateTime &when);
 
 // True when relative names a data file: one at the top of the site, or a
 // document in the attachments folder; never a path that climbs out.
@@ -27,21 +30,22 @@ bool IsDataFileName(const QString &relative);
 // The folder of the attached documents, relative to the site.
 QString DocumentsFolderName();
 
-// A data file that cannot be handed over whole for a backup: it cannot be
+// A data file that cannot be handed over whole for a backup, so that the
+// backup fails (and leaves no copy) rather than leave it out: it cannot be
 // read, or its name is no valid text (bytes that are not UTF-8, written
-// there by another system), which a copy could not name.
-class UnreadableDataFile : public IoError
+// there by another system), which no manifest can name.
+class UncopiableFile : public IoError
 {
 public:
-    enum class Reason { Unreadable, BadName };
-    UnreadableDataFile(Reason reason, const QString &file);
-    Reason reason() const { return m_reason; }
+    enum class Fault { Unreadable, BadName };
+    UncopiableFile(Fault fault, const QString &file);
+    Fault fault() const { return m_fault; }
     // The file, relative to the site (an invalid byte of its name shown as
     // U+FFFD).
     QString file() const { return m_file; }
 
 private:
-    Reason m_reason;
+    Fault m_fault;
     QString m_file;
 };
 
@@ -82,7 +86,7 @@ public:
     // Hands each of files over to take as it is now, each read while its
     // writers are held off (under the lock they take), so that other
     // workstations may go on saving: an archive, its history and its tails
-    // as one. A file gone meanwhile is passed over; UnreadableDataFile for
+    // as one. A file gone meanwhile is passed over; UncopiableFile for
     // one that cannot be read or named.
     virtual void Read(const QStringList &files, const DataFileVisitor &take) const = 0;
 

@@ -105,11 +105,6 @@ QStringList groupMembers(const QStringList &topLevel, const QString &archive)
     return members;
 }
 
-QString stampOf(const QDateTime &when)
-{
-    return when.toString(QStringLiteral("yyyy-MM-dd_HHmm"));
-}
-
 // Holds an archive open, under its lock where the archive can be opened for
 // writing (a read-only folder or file has no other writer to wait for).
 // POSIX drops a process's lock when any handle of the file is closed, so the
@@ -166,14 +161,14 @@ QList<SideGroup> sideGroups(const QString &programFolder)
 void refuseWhatListingsPassOver(const QString &programFolder)
 {
 #ifdef Q_OS_UNIX
-    using Reason = UnreadableDataFile::Reason;
+    using Fault = UncopiableFile::Fault;
     std::function<void(const QByteArray &, const QString &)> walk = [&](const QByteArray &path,
                                                                         const QString &relative) {
         DIR *dir = ::opendir(path.constData());
         if (!dir) {
             if (errno == ENOENT || errno == ENOTDIR)
                 return;
-            throw UnreadableDataFile(Reason::Unreadable, relative);
+            throw UncopiableFile(Fault::Unreadable, relative);
         }
         const std::unique_ptr<DIR, int (*)(DIR *)> closing(dir, ::closedir);
         while (const dirent *entry = ::readdir(dir)) {
@@ -183,7 +178,7 @@ void refuseWhatListingsPassOver(const QString &programFolder)
             QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             const QString child = relative + QLatin1Char('/') + utf8(name);
             if (utf8.hasError())
-                throw UnreadableDataFile(Reason::BadName, child);
+                throw UncopiableFile(Fault::BadName, child);
             struct stat status;
             if (::lstat((path + '/' + name).constData(), &status) == 0 && S_ISDIR(status.st_mode))
                 walk(path + '/' + name, child);
@@ -200,7 +195,7 @@ void handOver(QFile &source, const QString &relative, const DataFileVisitor &tak
 {
     take(relative, StampOf(source).modified, [&](const DataBlocks &put) {
         if (!FolderFiles::ReadFromStart(source, put))
-            throw UnreadableDataFile(UnreadableDataFile::Reason::Unreadable, relative);
+            throw UncopiableFile(UncopiableFile::Fault::Unreadable, relative);
     });
 }
 
@@ -212,7 +207,7 @@ void handOver(const QString &folder, const QString &relative, const DataFileVisi
     if (!source.open(QIODevice::ReadOnly)) {
         if (!QFileInfo::exists(source.fileName()) && !QFileInfo(source.fileName()).isSymLink())
             return;
-        throw UnreadableDataFile(UnreadableDataFile::Reason::Unreadable, relative);
+        throw UncopiableFile(UncopiableFile::Fault::Unreadable, relative);
     }
     handOver(source, relative, take);
 }
@@ -365,7 +360,7 @@ public:
             } catch (const ArchiveBusy &) {
                 throw;
             } catch (const IoError &) {
-                throw UnreadableDataFile(UnreadableDataFile::Reason::Unreadable, archive);
+                throw UncopiableFile(UncopiableFile::Fault::Unreadable, archive);
             }
             if (!hold->open())
                 continue;
@@ -414,7 +409,7 @@ public:
         QStringList staged;
         try {
             stagingName =
-                FolderFiles::WorkName(FolderFiles::MakeNewFolder(m_folder, StagingPrefix + stampOf(when), true));
+                FolderFiles::WorkName(FolderFiles::MakeNewFolder(m_folder, StagingPrefix + FolderStamp(when), true));
             journal.note({QStringLiteral("copia"), stagingName});
             const QString staging = Joined(m_folder, stagingName);
             QList<QByteArray> sums;
