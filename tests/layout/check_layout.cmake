@@ -128,8 +128,7 @@ endforeach()
 # and the data source's implementations (store/folder/, store/server/) no
 # file of it opens a file, a folder, a lock or a record file of its own.
 set(file_work "QFile|QSaveFile|QDir|QLockFile|RecordFile|FileLock|UnderNamedLock|ChangeJournal")
-file(GLOB_RECURSE core_all "${SOURCE_DIR}/src/core/*.h" "${SOURCE_DIR}/src/core/*.cpp")
-foreach(source IN LISTS core_all)
+foreach(source IN LISTS core_sources)
   file(RELATIVE_PATH rel "${SOURCE_DIR}/src" "${source}")
   if(rel MATCHES "^core/(files|store/folder|store/server)/")
     continue()
